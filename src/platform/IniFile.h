@@ -1,0 +1,54 @@
+#pragma once
+// An ini file with the semantics of the Windows profile functions that the program's
+// settings and scenario files rely on:
+//  - section and key names compare case-insensitively (Cyrillic too);
+//  - on read, blanks around keys and values are stripped and a value enclosed in
+//    matching single or double quotes loses them;
+//  - the first matching section and the first matching key win;
+//  - a write replaces the first matching key in place (or appends it to the first matching
+//    section, or appends the section at the end of the file) and keeps every other line,
+//    key, section, comment and blank line as it was.
+// The file is text in code page 1251; CR, LF and CR LF end lines; written lines end in CR LF.
+// Writes go to the file at once (like the profile API); a failed write throws IniFileError.
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class IniFileError : public std::runtime_error {
+public:
+    explicit IniFileError(const QString &message);
+    QString message() const;
+};
+
+class IniFile {
+public:
+    // Reads the file when it exists; a missing file is an empty ini file.
+    // An existing file that cannot be read throws IniFileError.
+    explicit IniFile(const QString &fileName);
+
+    QString fileName() const { return m_fileName; }
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sections() const;                             // in file order
+    QStringList readSection(const QString &section) const;    // key names, file order, duplicates kept
+    QStringList readSectionValues(const QString &section) const; // "key=value" lines, file order, duplicates kept
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void deleteKey(const QString &section, const QString &key);
+    void eraseSection(const QString &section);
+
+private:
+    void save() const;
+    int findSection(const QString &section) const;                // line index of the header, -1
+    int findKey(int sectionLine, const QString &key) const;        // line index, -1
+
+    QString m_fileName;
+    QStringList m_lines;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Number formatting with the pattern language the program's windows and files use
+// ("0.0###", "0.000", "###0.##", "0", "#,##0.00", "0.00E+00", sections separated by ';',
+// quoted literals), and the general 15-significant-digit form. The decimal separator is
+// passed explicitly: "." for sensor commands and formulas, the system's one for display.
+#include <QChar>
+#include <QString>
+
+QString FormatFloat(const QString &pattern, double value, QChar decimalSeparator = QLatin1Char('.'));
+QString FloatToStrGeneral(double value, QChar decimalSeparator = QLatin1Char('.'));   // 15 significant digits
+QChar SystemDecimalSeparator();

@@ -1,0 +1,12 @@
+#pragma once
+// Code page 1251 conversion for the files and sensor texts that the program stores in it.
+// Our own table, so that every one of the 256 byte values maps to one character and back:
+// a file read and written again is the same byte for byte.
+#include <QByteArray>
+#include <QString>
+
+QString FromCp1251(const QByteArray &bytes);
+QByteArray ToCp1251(const QString &text);   // characters outside the code page become '?'
+
+// Whole-file helpers; ReadCp1251File returns false when the file cannot be read.
+bool ReadCp1251File(const QString &fileName, QString &text);
