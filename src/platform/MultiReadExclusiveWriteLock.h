@@ -3,6 +3,9 @@
 // the exclusive side excludes everybody else. A thread that holds the shared side may
 // also take the exclusive side (it waits until the other readers have left), and the
 // exclusive side is re-entrant for its holder.
+// A reader that asks for the exclusive side sets its shared holds aside while it waits and
+// gets them back with the exclusive side, so two readers upgrading at once do not
+// deadlock: one goes first, and the other must expect the data to have changed.
 #include <condition_variable>
 #include <map>
 #include <mutex>

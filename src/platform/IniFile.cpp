@@ -1,0 +1,326 @@
+#include "platform/IniFile.h"
+
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+namespace {
+
+// Blanks as the profile functions strip them: spaces and tabs.
+QString stripBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// "[name]" (blanks allowed around and inside the brackets) gives the name; otherwise
+// the line is no section header.
+bool sectionHeader(const QString &line, QString *name)
+{
+    const QString text = stripBlanks(line);
+    if (!text.startsWith(u'['))
+        return false;
+    const qsizetype close = text.indexOf(u']');
+    if (close < 0)
+        return false;
+    if (name)
+        *name = stripBlanks(text.mid(1, close - 1));
+    return true;
+}
+
+bool isComment(const QString &line)
+{
+    const QString text = stripBlanks(line);
+    return text.startsWith(u';');
+}
+
+// A key line is any line of a section with "=" that is no comment; the key is the text
+// before the first "=", without blanks.
+bool keyLine(const QString &line, QString *key, QString *rawValue)
+{
+    if (isComment(line))
+        return false;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    if (key)
+        *key = stripBlanks(line.left(eq));
+    if (rawValue)
+        *rawValue = line.mid(eq + 1);
+    return true;
+}
+
+QString readValue(const QString &rawValue)
+{
+    QString value = stripBlanks(rawValue);
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool parseInteger(const QString &text, int *result)
+{
+    const QString t = stripBlanks(text);
+    bool ok = false;
+    qlonglong v = 0;
+    if (t.startsWith(u'$'))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive)) {
+        v = -t.mid(3).toLongLong(&ok, 16);
+    } else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    *result = int(v);
+    return true;
+}
+
+// Puts the lines back when a write to the file fails, so memory and file stay alike.
+class Rollback {
+public:
+    explicit Rollback(QStringList &lines) : m_lines(lines), m_backup(lines) {}
+    ~Rollback()
+    {
+        if (!m_committed)
+            m_lines = m_backup;
+    }
+    void commit() { m_committed = true; }
+
+private:
+    QStringList &m_lines;
+    QStringList m_backup;
+    bool m_committed = false;
+};
+
+} // namespace
+
+IniFileError::IniFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QString IniFileError::message() const
+{
+    return QString::fromStdString(what());
+}
+
+IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw IniFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw IniFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    const QString text = FromCp1251(bytes);
+    // CR, LF and CR LF each end a line; a last line without an end still counts.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            m_lines.append(text.mid(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        m_lines.append(text.mid(start));
+}
+
+int IniFile::findSection(const QString &section) const
+{
+    QString name;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (sectionHeader(m_lines[i], &name) && sameName(name, section))
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::findKey(int sectionLine, const QString &key) const
+{
+    QString name;
+    for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
+        if (sectionHeader(m_lines[i], nullptr))
+            break;
+        if (keyLine(m_lines[i], &name, nullptr) && sameName(name, key))
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    const int s = findSection(section);
+    return s >= 0 && findKey(s, key) >= 0;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList result;
+    QString name;
+    for (const QString &line : m_lines) {
+        if (sectionHeader(line, &name))
+            result.append(name);
+    }
+    return result;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    QStringList keys;
+    const int s = findSection(section);
+    if (s < 0)
+        return keys;
+    QString key;
+    for (int i = s + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
+        if (keyLine(m_lines[i], &key, nullptr))
+            keys.append(key);
+    }
+    return keys;
+}
+
+QStringList IniFile::readSectionValues(const QString &section) const
+{
+    // Each key with the value that reading it by name gives, so a repeated key repeats
+    // the first one's value.
+    QStringList lines;
+    for (const QString &key : readSection(section))
+        lines.append(key + u'=' + readString(section, key));
+    return lines;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return defaultValue;
+    const int k = findKey(s, key);
+    if (k < 0)
+        return defaultValue;
+    QString raw;
+    keyLine(m_lines[k], nullptr, &raw);
+    return readValue(raw);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    int value = defaultValue;
+    if (!parseInteger(readString(section, key), &value))
+        return defaultValue;
+    return value;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Rollback rollback(m_lines);
+    int s = findSection(section);
+    if (s < 0) {
+        // A new section goes to the end, after a blank line when the file has content.
+        if (!m_lines.isEmpty() && !stripBlanks(m_lines.back()).isEmpty())
+            m_lines.append(QString());
+        m_lines.append(u'[' + section + u']');
+        m_lines.append(key + u'=' + value);
+        save();
+        rollback.commit();
+        return;
+    }
+    const int k = findKey(s, key);
+    if (k >= 0) {
+        QString existing;
+        keyLine(m_lines[k], &existing, nullptr);
+        m_lines[k] = existing + u'=' + value;
+    } else {
+        // After the last non-blank line of the section, so blank lines that separate it
+        // from the next section stay where they are.
+        int last = s;
+        for (int i = s + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
+            if (!stripBlanks(m_lines[i]).isEmpty())
+                last = i;
+        }
+        m_lines.insert(last + 1, key + u'=' + value);
+    }
+    save();
+    rollback.commit();
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    const int k = findKey(s, key);
+    if (k < 0)
+        return;
+    Rollback rollback(m_lines);
+    m_lines.removeAt(k);
+    save();
+    rollback.commit();
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    int end = s + 1;
+    while (end < m_lines.size() && !sectionHeader(m_lines[end], nullptr))
+        ++end;
+    Rollback rollback(m_lines);
+    m_lines.erase(m_lines.begin() + s, m_lines.begin() + end);
+    save();
+    rollback.commit();
+}
+
+void IniFile::save() const
+{
+    QByteArray bytes;
+    for (const QString &line : m_lines) {
+        bytes.append(ToCp1251(line));
+        bytes.append("\r\n");
+    }
+    // Written to a temporary file and renamed, so a failed write never leaves half a file.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+    file.write(bytes);
+    if (!file.commit())
+        throw IniFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
+}
