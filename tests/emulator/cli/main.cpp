@@ -1,0 +1,149 @@
+// sensor-emulator: serves an emulated sensor or hub on a pseudo-terminal until interrupted.
+// The printed path is what the program's settings key SerialPorts should name.
+#include "emulator/PtyEmulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char *const HelpText =
+    "Usage: sensor-emulator [options]\n"
+    "Serves an emulated sensor or hub on a pseudo-terminal and prints its path.\n"
+    "Name that path in the settings key SerialPorts (';'-separated) to use it.\n"
+    "A pseudo-terminal has no modem lines: the program sees the hub form unless its\n"
+    "setting IgnoreCD is 1, which selects the older single-letter form.\n"
+    "\n"
+    "Options:\n"
+    "  --form hub|older        protocol form to answer (default hub)\n"
+    "  --info TEXT             INFO reply text, six fields separated by ',' or TAB:\n"
+    "                          name,version,date,ports,serial,speed\n"
+    "                          (default EMUHUB,1.0,01.01.2024,4,00000001,0)\n"
+    "  --ports LIST            hub ports as model codes separated by ',', in port order;\n"
+    "                          NULL marks an empty port, ERROR a failed one\n"
+    "                          (default S001,NULL,S002,ERROR)\n"
+    "  --connect CMD=TEXT[:N]  answer TEXT to the sensor command CMD sent through CONNECT\n"
+    "                          (a length byte, TEXT, and zeros up to N bytes; repeatable)\n"
+    "  --fault WORD=KIND       fault on the request word WORD (INFO, LIST, ID, RESET, FREQ,\n"
+    "                          CONNECT, TEST, BOOT, N, or I, R, F, C, B in the older form);\n"
+    "                          KIND is silence, short:N (first N bytes only) or status:N\n"
+    "                          (older form: status byte N; hub form: an error reply);\n"
+    "                          repeatable\n"
+    "  --help                  show this text\n"
+    "\n"
+    "Stop with Ctrl+C.\n";
+
+int Usage(const char *message)
+{
+    std::fprintf(stderr, "sensor-emulator: %s\nTry 'sensor-emulator --help'.\n", message);
+    return 2;
+}
+
+bool ParseFault(const QByteArray &spec, QByteArray &word, emu::Fault &fault)
+{
+    const int equals = spec.indexOf('=');
+    if (equals <= 0)
+        return false;
+    word = spec.left(equals);
+    const QByteArray kind = spec.mid(equals + 1);
+    bool ok = true;
+    if (kind == "silence")
+        fault = emu::Fault::Silence();
+    else if (kind.startsWith("short:"))
+        fault = emu::Fault::Short(kind.mid(6).toInt(&ok));
+    else if (kind.startsWith("status:")) {
+        const int status = kind.mid(7).toInt(&ok);
+        ok = ok && status >= 0 && status <= 255;
+        fault = emu::Fault::WithStatus(uint8_t(status));
+    } else
+        ok = false;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    auto engine = std::make_unique<emu::SensorEmulator>();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return Usage(("option " + option + " needs a value").c_str());
+        const QByteArray value = QByteArray(argv[++i]);
+        if (option == "--form") {
+            if (value == "hub")
+                engine->SetForm(emu::ProtocolForm::Hub);
+            else if (value == "older")
+                engine->SetForm(emu::ProtocolForm::Older);
+            else
+                return Usage("--form takes hub or older");
+        } else if (option == "--info") {
+            engine->SetInfoText(value);
+        } else if (option == "--ports") {
+            QList<emu::PortConfig> ports;
+            int serial = 100;
+            for (const QByteArray &code : value.split(',')) {
+                if (code == "NULL")
+                    ports.append(emu::PortConfig::Empty());
+                else if (code == "ERROR")
+                    ports.append(emu::PortConfig::Failed());
+                else
+                    ports.append(emu::PortConfig::Sensor(code, QByteArray::number(++serial).rightJustified(8, '0')));
+            }
+            if (ports.size() > 4)
+                return Usage("a hub has at most 4 ports");
+            engine->SetPorts(ports);
+        } else if (option == "--connect") {
+            const int equals = value.indexOf('=');
+            if (equals <= 0)
+                return Usage("--connect takes CMD=TEXT[:N]");
+            QByteArray text = value.mid(equals + 1);
+            int padTo = -1;
+            const int colon = text.lastIndexOf(':');
+            bool ok = false;
+            if (colon >= 0) {
+                const int n = text.mid(colon + 1).toInt(&ok);
+                if (ok) {
+                    padTo = n;
+                    text = text.left(colon);
+                }
+            }
+            engine->SetConnectAnswer(value.left(equals), emu::SensorEmulator::ConnectAnswer(text, padTo));
+        } else if (option == "--fault") {
+            QByteArray word;
+            emu::Fault fault;
+            if (!ParseFault(value, word, fault))
+                return Usage("--fault takes WORD=silence, WORD=short:N or WORD=status:N");
+            engine->SetFault(word, fault);
+        } else {
+            return Usage(("unknown option " + option).c_str());
+        }
+    }
+
+    // Block the stop signals before the serving thread starts, then wait for one here.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    emu::PtyEmulator pty(std::move(engine));
+    QString error;
+    if (!pty.Start(&error)) {
+        std::fprintf(stderr, "sensor-emulator: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(pty.Path()));
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    pty.Stop();
+    return 0;
+}
