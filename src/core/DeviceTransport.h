@@ -48,6 +48,7 @@ public:
 
     // The protocol form the open chose: the hub form (true) or the older single-letter form.
     bool HubMode() const { return m_hubMode; }
+    void SetHubMode(bool hub) { m_hubMode = hub; }
 
 protected:
     bool m_hubMode = true;
@@ -83,7 +84,4 @@ public:
     // form it goes in one call.
     bool Exchange(const uint8_t *request, uint32_t length, uint8_t *reply,
                   uint32_t replyLength, uint32_t timeoutMs, bool log) override;
-
-protected:
-    void SetHubMode(bool hub) { m_hubMode = hub; }
 };

@@ -1,0 +1,44 @@
+#pragma once
+// A serial port (on-board, USB CDC, Bluetooth rfcomm, pseudo-terminal) driven through
+// termios: raw 8N1 at any speed (termios2), reads and writes with deadlines by poll.
+// A port without modem lines (a pseudo-terminal) reports them all clear.
+#include "core/DeviceTransport.h"
+
+class SerialTransport : public SerialLine {
+public:
+    SerialTransport() = default;
+    ~SerialTransport() override;
+
+    // Opens the port for exclusive use. Throws Exception with string 1007 (the path and
+    // the system's message) when it cannot.
+    void OpenPort(const QString &path);
+    QString Path() const { return m_path; }
+
+    void Close() noexcept override;
+    bool IsOpen() const override { return m_fd >= 0; }
+
+    bool Write(const uint8_t *data, uint32_t length, uint32_t &written) override;
+    bool Read(uint8_t *buffer, uint32_t length, uint32_t &received) override;
+    uint32_t ReadTimeout() const override { return m_readTimeoutMs; }
+    bool SetReadTimeout(uint32_t ms) override;
+    bool Purge(uint32_t purgeFlags) override;
+    bool SetRts(bool on) override;
+    bool SetBreak(bool on) override;
+    bool GetModemStatus(uint32_t &status) override;
+    bool SetBaudRate(int baud) override;
+    int BaudRate() const override { return m_baud; }
+    QString LastError() const override { return m_lastError; }
+
+    // The write time-out (Write gives up after it with what was taken).
+    void SetWriteTimeout(uint32_t ms) { m_writeTimeoutMs = ms; }
+
+private:
+    bool Fail();   // keeps the system's message of errno; returns false
+
+    int m_fd = -1;
+    QString m_path;
+    uint32_t m_readTimeoutMs = 500;
+    uint32_t m_writeTimeoutMs = 500;
+    int m_baud = 0;
+    QString m_lastError;
+};

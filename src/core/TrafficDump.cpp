@@ -1,0 +1,15 @@
+#include "core/TrafficDump.h"
+
+QString HexDump(const uint8_t *bytes, uint32_t count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString dump;
+    dump.reserve(int(count) * 5);
+    for (uint32_t i = 0; i < count; ++i) {
+        dump += QLatin1String("0x");
+        dump += QLatin1Char(digits[bytes[i] >> 4]);
+        dump += QLatin1Char(digits[bytes[i] & 0x0F]);
+        dump += QLatin1Char(' ');
+    }
+    return dump;
+}
