@@ -31,8 +31,9 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, in
         return hook(text, caption, icon, buttons);
 
     QMessageBox box(icon, caption, text, buttons, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Modality first: the message box re-applies its own flags when modality changes.
     box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (autoAnswer()) {

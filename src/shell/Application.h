@@ -1,0 +1,14 @@
+#pragma once
+// The start routine and what the entry does before it.
+
+// Makes "Tahoma" the default font of every window made afterwards; the font's other
+// properties stay.
+void SetTrueTypeFont();
+
+// Runs the program: the log, the main window, the message loop. Needs the QApplication
+// made by the entry; always returns 0.
+//
+// With VELTRIN_QUIT_AFTER_MS=<n> in the environment the main window, once shown, reports
+// its title on the standard error stream and the program ends n ms later, so whole-program
+// tests can start and stop it without a user.
+int ApplicationMain();
