@@ -1,0 +1,58 @@
+// Formatting to a count of significant digits.
+#include "platform/NumberFormat.h"
+#include "processing/FormatSignificant.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct tFormatCase {
+    std::uint8_t digits;
+    double value;
+    const char *text;
+};
+
+TEST(FormatSignificant, Cases)
+{
+    const tFormatCase cases[] = {
+        {3, 0.0000005, "0"},
+        {3, -0.0000005, "0"},
+        {3, 1.23456, "1.23"},
+        {3, -1.23456, "-1.23"},
+        {3, 0.0012, "0.00120"},
+        {3, 0.001234, "0.00123"},
+        {3, -0.001234, "-0.00123"},
+        {3, 0.000123, "0.000123"},  // below 0.001 the six-decimal text stays
+        {3, 1.5, "1.50"},
+        {3, 100, "100"},
+        {3, 123.4567, "123"},
+        {3, 999.9, "1000"},
+        {3, 12345.678, "12300"},
+        {3, -12345.678, "-12300"},
+        {3, 9999, "10000"},
+        {2, 0.0456, "0.046"},
+        {3, 1e15, "1E15"},
+        {3, 1.2345e308, "1.23E308"},
+        {3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {3, -std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const tFormatCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.digits) << " digits of " << c.value);
+        EXPECT_EQ(FormatSignificant(c.digits, c.value), QString::fromLatin1(c.text));
+    }
+}
+
+// The text has "." whatever the program's separator is, and the separator is left as it was.
+TEST(FormatSignificant, KeepsTheProgramsDecimalSeparator)
+{
+    const QChar before = DecimalSeparator();
+    SetDecimalSeparator(QLatin1Char(','));
+    EXPECT_EQ(FormatSignificant(3, 1.23456), QStringLiteral("1.23"));
+    EXPECT_EQ(FormatSignificant(3, 12345.678), QStringLiteral("12300"));
+    EXPECT_EQ(DecimalSeparator(), QLatin1Char(','));
+    SetDecimalSeparator(before);
+}
+
+} // namespace
