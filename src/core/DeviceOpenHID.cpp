@@ -1,9 +1,12 @@
-// The HID open of tDevice. Until the HID link exists every open of a HID device fails.
+// The HID open of tDevice: a HID device always speaks the older protocol.
 #include "core/Device.h"
+#include "core/HidTransport.h"
 
-#include "core/Exceptions.h"
-
-void tDevice::OpenHID(const QString &path, tSettings *)
+void tDevice::OpenHID(const QString &path, tSettings *config)
 {
-    throw Exception(QStringLiteral("Unable to open HID device %1").arg(path));
+    HubMode = false;
+    // The link is the device's before it opens, so that a failed open is closed by Cleanup.
+    auto *link = new HidTransport;
+    Transport.reset(link);
+    link->Open(path, config);
 }

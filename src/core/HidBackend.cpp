@@ -14,12 +14,12 @@ std::mutex g_backendMutex;
 std::shared_ptr<tHidBackend> g_backend;
 } // namespace
 
-tHidBackend &tHidBackend::Current()
+std::shared_ptr<tHidBackend> tHidBackend::Current()
 {
     std::lock_guard lock(g_backendMutex);
     if (!g_backend)
         g_backend = std::make_shared<HidrawBackend>();
-    return *g_backend;
+    return g_backend;
 }
 
 void tHidBackend::Install(std::shared_ptr<tHidBackend> backend)

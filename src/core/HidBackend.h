@@ -23,7 +23,7 @@ public:
     virtual bool ReportDescriptor(int fd, QByteArray &descriptor) = 0;
 
     // The backend in use: the hidraw one unless a test installed another.
-    static tHidBackend &Current();
+    static std::shared_ptr<tHidBackend> Current();
     static void Install(std::shared_ptr<tHidBackend> backend);   // null: back to hidraw
 };
 
