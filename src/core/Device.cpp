@@ -60,6 +60,8 @@ bool tDevice::Init(QString &message)
 
 void tDevice::Cleanup() noexcept
 {
+    if (IsMeasuring())
+        Stop();
     if (Transport) {
         Transport->Close();
         Transport.reset();

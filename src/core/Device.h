@@ -5,6 +5,7 @@
 // form, and hands each one to the link (DeviceTransport) opened for it.
 // A device is used by one thread at a time.
 #include "core/DeviceTransport.h"
+#include "core/MeasureThread.h"
 
 #include <QString>
 #include <cstdint>
@@ -64,6 +65,20 @@ public:
     bool Boot(int number, const QString &data, QString &reply);
     void SetSerial(const QString &serial);
     bool Request(const QString &text, uint32_t replyLength, QString &reply, uint32_t timeoutMs);
+    // One packet on request, FTDI links only: false on any other link, while measuring, or
+    // when no packet came. Throws Exception when the FTDI driver table is not loaded.
+    bool Once(uint8_t portMask, tPacket &packet);
+
+    // --- measurement
+    // Starts the measurement thread on the open link; false when there is no link.
+    bool Start(uint8_t portMask);
+    // Ends the thread, sends the stop request, returns the line to its idle speed and
+    // purges it. Never throws.
+    void Stop() noexcept;
+    bool IsMeasuring() const;
+    int GetPacketCount() const;
+    // The oldest queued packet (Data null, Size 0 when none); the caller frees Data.
+    void GetPacket(tPacket &packet);
 
     // --- accessors
     QString GetName() const { return Name; }
@@ -95,6 +110,7 @@ protected:
 
     uint8_t DeviceType;
     std::unique_ptr<DeviceTransport> Transport;   // the open link ("handle")
+    std::unique_ptr<tMeasureThread> Thread;        // while measuring; ends before the link closes
     QString Port;
     bool HubMode = true;
     int Speed = 0;

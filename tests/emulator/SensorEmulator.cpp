@@ -181,6 +181,7 @@ QByteArray SensorEmulator::Feed(const QByteArray &bytes)
             const Request request{QByteArray(1, StopByte), QByteArray(1, StopByte)};
             m_requests.append(request);
             ++m_stops;
+            m_stream.Stop();
             output += ApplyFault(request, {});
             continue;
         }
@@ -201,7 +202,8 @@ QByteArray SensorEmulator::Feed(const QByteArray &bytes)
 
 QByteArray SensorEmulator::Idle()
 {
-    return {};
+    std::lock_guard lock(m_mutex);
+    return m_stream.Produce();
 }
 
 QByteArray SensorEmulator::ApplyFault(const Request &request, QByteArray answer) const
@@ -281,6 +283,8 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
             return Pad39("CONNECT: Ok.") + m_connectAnswers.value(command);
         return Pad39("CONNECT: Error");
     }
+    if (word == "START" || word == "O")
+        return AnswerStreamStart(request);
     if (word == "TEST")
         return m_testPattern;
     if (word == "BOOT") {
@@ -332,8 +336,11 @@ QByteArray SensorEmulator::AnswerOlder(const Request &request)
     }
     if (word == "T") {
         ++m_stops;
+        m_stream.Stop();
         return {};
     }
+    if (word == "S" || word == "O")
+        return AnswerStreamStart(request);
     return QByteArray(1, char(1));
 }
 

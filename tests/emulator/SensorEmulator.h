@@ -13,6 +13,8 @@
 //  - older form: NUL-terminated letters ("I", "R", "F v", "C len cmd", "B n data",
 //    "N serial", "T") answered by a status byte and, for "I" and "C", the data.
 // Every configuration call may be made while a link thread feeds the engine.
+#include "emulator/FrameStream.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -105,8 +107,17 @@ public:
     // --- the engine
     // Takes bytes written by the host; returns the bytes to send back, in order.
     QByteArray Feed(const QByteArray &bytes);
-    // Called by the link between reads; returns bytes to send unprompted (none yet).
+    // Called by the link between reads; returns bytes to send unprompted: the measurement
+    // stream after a start request (hub "START <mask>\r\n", older form "S"), until the
+    // stop request (0xFF, "T").
     virtual QByteArray Idle();
+
+    // --- measurement stream (see FrameStream.h)
+    void SetStream(const StreamConfig &config);
+    StreamConfig Stream() const;
+    bool IsStreaming() const;
+    qint64 FramesStreamed() const;   // hub frames sent so far
+    qint64 ValuesStreamed() const;   // older-form values sent so far
 
     // --- observation
     QList<Request> Requests() const;     // every request received, in order
@@ -125,6 +136,8 @@ protected:
     virtual QByteArray Answer(const Request &request);
     QByteArray AnswerHub(const Request &request);
     QByteArray AnswerOlder(const Request &request);
+    // START, S and O: starts the stream or answers one packet.
+    QByteArray AnswerStreamStart(const Request &request);
     QByteArray InfoText() const;
     QByteArray ApplyFault(const Request &request, QByteArray answer) const;
 
@@ -144,6 +157,7 @@ protected:
     QMap<int, QByteArray> m_frequencies;
     int m_stops = 0;
     int m_resets = 0;
+    FrameStream m_stream;
 };
 
 } // namespace emu

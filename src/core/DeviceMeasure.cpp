@@ -1,0 +1,95 @@
+// Measurement on a device: the start of its measurement thread, and the stop that ends
+// the thread, sends the stop request, puts the line back to its idle speed and purges it.
+#include "core/Device.h"
+
+#include "core/Exceptions.h"
+#include "core/FTDILibrary.h"
+#include "core/LogFile.h"
+#include "core/MeasureThread.h"
+#include "core/SettingValue.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+constexpr int FtdiIdleBaudRate = 38400;
+constexpr uint32_t StopRequestTimeoutMs = 500;
+constexpr auto SettleAfterStop = std::chrono::milliseconds(300);
+
+bool FTDITableLoaded()
+{
+    if (tFTDILibrary::Instance()->IsLoaded())
+        return true;
+    LogToProgramLog(FTDINotLoadedText());
+    return false;
+}
+} // namespace
+
+bool tDevice::Start(uint8_t portMask)
+{
+    if (Thread)
+        return true;
+    if (!Transport || !Transport->IsOpen())
+        return false;
+    const bool fixWine = IntSetting(Config, QStringLiteral("FixWine"), 1) != 0;
+    int32_t speedWord = Speed;
+    if (DeviceType == DeviceType::COM && !SpeedUp)
+        speedWord = -Speed;
+    Thread = std::make_unique<tMeasureThread>(portMask, Transport.get(), speedWord, DeviceType, GetDeviceNumber(),
+                                              fixWine);
+    return Thread != nullptr;
+}
+
+bool tDevice::IsMeasuring() const
+{
+    return Thread != nullptr;
+}
+
+int tDevice::GetPacketCount() const
+{
+    return Thread ? Thread->GetPacketCount() : 0;
+}
+
+void tDevice::GetPacket(tPacket &packet)
+{
+    packet = Thread ? Thread->GetPacket() : tPacket{};
+}
+
+void tDevice::Stop() noexcept
+{
+    if (Thread) {
+        Thread->Stop();
+        Thread->WaitFor();
+        Thread.reset();
+    }
+
+    bool sent = false;
+    try {
+        if (HubMode) {
+            const uint8_t stop = 0xFF;
+            sent = SendRequest(&stop, 1, nullptr, 0, StopRequestTimeoutMs, true);
+        } else {
+            const uint8_t stop[2] = {'T', 0};
+            sent = SendRequest(stop, 2, nullptr, 0, StopRequestTimeoutMs, true);
+        }
+    } catch (const Exception &e) {
+        LogToProgramLog(e.message());
+    }
+
+    auto *line = dynamic_cast<SerialLine *>(Transport.get());
+    if (!HubMode && line) {
+        if (DeviceType == DeviceType::FTDI) {
+            if (FTDITableLoaded())
+                line->SetBaudRate(FtdiIdleBaudRate);
+        } else if (DeviceType == DeviceType::COM && SpeedUp) {
+            line->SetBaudRate(SerialSpeed);
+        }
+    }
+
+    std::this_thread::sleep_for(SettleAfterStop);
+    if (!sent || !line)
+        return;
+    if (DeviceType == DeviceType::FTDI && !FTDITableLoaded())
+        return;
+    line->Purge(PurgeFlag::All);
+}

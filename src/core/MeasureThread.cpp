@@ -1,0 +1,124 @@
+#include "core/MeasureThread.h"
+
+#include "core/AppParams.h"
+#include "core/DeviceTransport.h"
+#include "core/Exceptions.h"
+#include "core/LogFile.h"
+#include "platform/AppMessage.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+namespace {
+
+void RaisePriorityBestEffort(std::thread &thread)
+{
+    // Real-time priority needs privileges the program usually lacks; then the thread
+    // simply keeps the normal one.
+    sched_param parameter{};
+    parameter.sched_priority = sched_get_priority_min(SCHED_RR);
+    pthread_setschedparam(thread.native_handle(), SCHED_RR, &parameter);
+}
+
+QString FailureText(const char *what)
+{
+    return QStringLiteral("tMeasureThread: %1").arg(QString::fromLocal8Bit(what));
+}
+
+} // namespace
+
+tMeasureThread::tMeasureThread(uint8_t portMask, DeviceTransport *transport, int32_t speedWord,
+                               uint8_t deviceType, int32_t deviceNumber, bool fixWine)
+    : m_portMask(portMask), m_transport(transport), m_speedWord(speedWord), m_deviceType(deviceType),
+      m_deviceNumber(deviceNumber), m_fixWine(fixWine)
+{
+    m_thread = std::thread([this] { Run(); });
+    RaisePriorityBestEffort(m_thread);
+}
+
+tMeasureThread::~tMeasureThread()
+{
+    Stop();
+    WaitFor();
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    for (tPacket &packet : m_queue)
+        delete[] packet.Data;
+    m_queue.clear();
+}
+
+void tMeasureThread::Stop()
+{
+    m_terminated = true;
+}
+
+void tMeasureThread::WaitFor()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+tPacket tMeasureThread::GetPacket()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_queue.empty())
+        return {};
+    tPacket packet = m_queue.front();
+    m_queue.pop_front();
+    return packet;
+}
+
+int tMeasureThread::GetPacketCount() const
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return int(m_queue.size());
+}
+
+void tMeasureThread::OnBLEData(const uint8_t *data, uint32_t count)
+{
+    if (!data || count == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_bleLock);
+    m_bleBuffer.insert(m_bleBuffer.end(), data, data + count);
+}
+
+void tMeasureThread::QueuePacket(const tPacket &packet)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.push_back(packet);
+    }
+    PostAppMessage(AppMsg::PacketQueued, m_deviceNumber, 0);
+}
+
+void tMeasureThread::Run()
+{
+    // A failure must not end the acquisition unnoticed: the window is told, as for a start
+    // that got no valid reply, and stops the measurement.
+    try {
+        Execute();
+    } catch (const Exception &e) {
+        LogToProgramLog(e.message());
+        PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
+    } catch (const std::bad_alloc &) {
+        LogToProgramLog(FailureText("out of memory"));
+        PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
+    } catch (const std::exception &e) {
+        LogToProgramLog(FailureText(e.what()));
+        PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
+    }
+    m_finished = true;
+}
+
+void tMeasureThread::Execute()
+{
+    switch (m_deviceType) {
+    case 0:
+        ExecuteFTDI();
+        break;
+    case 1:
+        ExecuteCOM();
+        break;
+    default:
+        throw Exception(QStringLiteral("tMeasureThread::Execute: Unknown device type"));
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The acquisition thread of one device while it measures. It alone reads the device's link:
+// it sends the start request, reads the stream, turns every read into one framed packet
+// (hub frames as the hub sent them; frames it builds itself for the older protocol), queues
+// the packet and posts a notice to the application window:
+//   WM_APP+100: the start request could not be written (the thread ends);
+//   WM_APP+101 wParam 1: no valid start reply, or the thread failed (the thread ends);
+//   WM_APP+101 wParam 2: failed reads (the thread goes on);
+//   WM_APP+102 wParam device number: a packet was queued.
+// The user-interface thread takes the packets with GetPacket() and stops the thread with
+// Stop() followed by WaitFor() (or by deleting it).
+#include "core/FrameBuilder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class DeviceTransport;
+class SerialLine;
+
+class tMeasureThread {
+public:
+    // transport: the device's open link, owned by the device, which keeps it open until
+    // the thread has ended. speedWord: 0 selects the hub form; otherwise the older form's
+    // speed (serial: negative means "use without switching the line"). The thread starts
+    // at once.
+    tMeasureThread(uint8_t portMask, DeviceTransport *transport, int32_t speedWord, uint8_t deviceType,
+                   int32_t deviceNumber, bool fixWine);
+    // Stops the thread, waits for it and frees every queued packet.
+    virtual ~tMeasureThread();
+    tMeasureThread(const tMeasureThread &) = delete;
+    tMeasureThread &operator=(const tMeasureThread &) = delete;
+
+    // The oldest packet, or Data null and Size 0; the caller frees Data with delete[].
+    tPacket GetPacket();
+    int GetPacketCount() const;
+    // Asks the thread to end; does not wait.
+    void Stop();
+    void WaitFor();
+    bool IsFinished() const { return m_finished.load(); }
+    // Notification bytes of a BLE link, appended to the thread's buffer.
+    void OnBLEData(const uint8_t *data, uint32_t count);
+
+    // The start request of the hub form for a port mask: "START <mask>\r\n".
+    static QByteArray HubStartRequest(uint8_t portMask);
+    // The packet size a hub's 39-byte start reply announces, 0 when it announces none or
+    // one outside the sane range of a frame.
+    static int HubPacketSize(const QByteArray &reply);
+    // The frame size of the older form at a speed and read time-out; 0 when it leaves no
+    // room for a frame or is beyond the sane range.
+    static int OlderPacketSize(int64_t speed, int timeoutMs);
+
+protected:
+    void Execute();
+    void ExecuteCOM();
+    void ExecuteFTDI();
+    bool Terminated() const { return m_terminated.load(); }
+    void QueuePacket(const tPacket &packet);
+    int32_t SpeedWord() const { return m_speedWord; }
+    uint8_t PortMask() const { return m_portMask; }
+    DeviceTransport *Transport() const { return m_transport; }
+
+private:
+    void Run();
+    // The serial and FTDI loops are one procedure; `ftdi` selects the FTDI differences.
+    void ExecuteSerialLine(SerialLine &line, bool ftdi);
+    void ReadHubFrames(SerialLine &line, int packetSize);
+    void ReadOlderStream(SerialLine &line, int packetSize);
+
+    const uint8_t m_portMask;
+    DeviceTransport *const m_transport;
+    const int32_t m_speedWord;
+    const uint8_t m_deviceType;
+    const int32_t m_deviceNumber;
+    const bool m_fixWine;
+
+    mutable std::mutex m_queueLock;
+    std::deque<tPacket> m_queue;
+    std::mutex m_bleLock;
+    std::vector<uint8_t> m_bleBuffer;
+
+    std::atomic<bool> m_terminated{false};
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};

@@ -1,0 +1,241 @@
+// The acquisition loops of the serial-port and FTDI links: one procedure over the
+// serial-style primitives of the link, with the few FTDI differences switched by a flag.
+#include "core/MeasureThread.h"
+
+#include "core/AppParams.h"
+#include "core/DeviceTransport.h"
+#include "core/Exceptions.h"
+#include "core/FTDILibrary.h"
+#include "core/LogFile.h"
+#include "platform/AppMessage.h"
+
+#include <chrono>
+#include <memory>
+#include <pthread.h>
+#include <sched.h>
+
+namespace {
+
+constexpr int HubReplyLength = 39;
+constexpr int FailedReadsBeforeNotice = 300;
+
+void RestrictToFirstProcessor()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+bool LogWrites()
+{
+    return ProgramLog && ProgramLog->IsWriting();
+}
+
+QByteArray Raw(const char *text, const uint8_t *bytes, uint32_t count)
+{
+    return QByteArray(text) + QByteArray(reinterpret_cast<const char *>(bytes), int(count));
+}
+
+QByteArray HexDump(const uint8_t *bytes, int count, bool prefix)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray text;
+    text.reserve(count * (prefix ? 5 : 3));
+    for (int i = 0; i < count; ++i) {
+        if (prefix)
+            text += "0x";
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+        text += ' ';
+    }
+    return text;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+QByteArray tMeasureThread::HubStartRequest(uint8_t portMask)
+{
+    return "START " + QByteArray::number(portMask) + "\r\n";
+}
+
+int tMeasureThread::HubPacketSize(const QByteArray &reply)
+{
+    const QByteArray text = reply.trimmed();
+    if (text.mid(1, 11) != "ACKET_SIZE=")
+        return 0;
+    bool ok = false;
+    const qlonglong size = text.mid(12).toLongLong(&ok);
+    return ok && FrameBuilder::IsSaneSize(size) ? int(size) : 0;
+}
+
+int tMeasureThread::OlderPacketSize(int64_t speed, int timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return 0;
+    const int64_t size = int64_t(double(speed) * 1.05 / timeoutMs);
+    return FrameBuilder::IsSaneSize(size) ? int(size) : 0;
+}
+
+void tMeasureThread::ExecuteCOM()
+{
+    auto *line = dynamic_cast<SerialLine *>(m_transport);
+    if (!line)
+        throw Exception(QStringLiteral("tMeasureThread::ExecuteCOM: the device has no serial link"));
+    ExecuteSerialLine(*line, false);
+}
+
+void tMeasureThread::ExecuteFTDI()
+{
+    auto *line = dynamic_cast<SerialLine *>(m_transport);
+    if (!line)
+        throw Exception(QStringLiteral("tMeasureThread::ExecuteFTDI: the device has no FTDI link"));
+    ExecuteSerialLine(*line, true);
+}
+
+void tMeasureThread::ExecuteSerialLine(SerialLine &line, bool ftdi)
+{
+    const bool hub = m_speedWord == 0;
+    QByteArray request = HubStartRequest(m_portMask);
+    RestrictToFirstProcessor();
+    if (ftdi && !tFTDILibrary::Instance()->IsLoaded())
+        throw Exception(QStringLiteral("??? Thread: Библиотека доступа через интерфейс FTDI не загружена!"));
+
+    line.SetReadTimeout(ftdi && !hub ? 100 : 1000);
+    uint8_t scratch[HubReplyLength] = {};
+    uint32_t count = 0;
+    if (hub) {
+        const uint8_t empty = 0;
+        if (line.Write(&empty, 1, count) && count == 1)
+            line.Read(scratch, 1, count);
+    } else {
+        request = QByteArray("S\0", 2);
+    }
+    line.Purge(PurgeFlag::RxClear | PurgeFlag::TxClear);
+
+    const auto *requestBytes = reinterpret_cast<const uint8_t *>(request.constData());
+    const uint32_t requestLength = uint32_t(request.size());
+    bool written = true;
+    if (FindCmdLineSwitch(QStringLiteral("START_BY_BYTES"))) {
+        for (uint32_t i = 0; i < requestLength && written; ++i)
+            written = line.Write(requestBytes + i, 1, count) && count == 1;
+    } else {
+        written = line.Write(requestBytes, requestLength, count) && count == requestLength;
+    }
+    if (!written) {
+        PostAppMessage(AppMsg::StartNotWritten, 0, 0);
+        return;
+    }
+
+    const uint32_t replyLength = hub ? HubReplyLength : 1;
+    uint8_t reply[HubReplyLength] = {};
+    uint32_t received = 0;
+    const bool read = line.Read(reply, replyLength, received);
+    if (!read || received != replyLength || (!hub && reply[0] != 0)) {
+        PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
+        LogToProgramLog(Raw("First read timeout :", reply, received));
+        return;
+    }
+
+    int packetSize = 0;
+    if (hub) {
+        const QByteArray text(reinterpret_cast<const char *>(reply), HubReplyLength);
+        LogToProgramLog(QByteArray("RECV START: ") + text.trimmed());
+        packetSize = HubPacketSize(text);
+    } else if (m_speedWord > 0 || ftdi) {
+        const int timeoutMs = m_speedWord == 921600 ? 25 : 100;
+        auto started = std::chrono::steady_clock::now();
+        (void)line.BaudRate();
+        LogToProgramLog(QStringLiteral("GetCommState: %1").arg(MillisecondsSince(started)));
+        started = std::chrono::steady_clock::now();
+        line.SetBaudRate(m_speedWord);
+        LogToProgramLog(QStringLiteral("SetCommState: %1").arg(MillisecondsSince(started)));
+        packetSize = OlderPacketSize(m_speedWord, timeoutMs);
+        line.Purge(PurgeFlag::RxClear);
+        line.SetReadTimeout(uint32_t(timeoutMs));
+    } else {
+        packetSize = OlderPacketSize(-int64_t(m_speedWord), 100);
+        line.SetReadTimeout(100);
+    }
+    if (packetSize == 0) {
+        PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
+        LogToProgramLog(Raw("Invalid first response :", reply, received));
+        return;
+    }
+
+    if (hub)
+        ReadHubFrames(line, packetSize);
+    else
+        ReadOlderStream(line, packetSize);
+    line.SetReadTimeout(500);
+}
+
+void tMeasureThread::ReadHubFrames(SerialLine &line, int packetSize)
+{
+    while (!Terminated()) {
+        std::unique_ptr<uint8_t[]> block(new uint8_t[size_t(packetSize)]());
+        uint32_t received = 0;
+        const bool ok = line.Read(block.get(), uint32_t(packetSize), received);
+        if (!ok || received != uint32_t(packetSize)) {
+            LogToProgramLog("RECV PACKET: ReadTimeout");
+            LogToProgramLog(Raw("Invalid data recv :", block.get(), received));
+            PostAppMessage(AppMsg::NoReplyOrReadFailed, 2, 0);
+            continue;
+        }
+        if (LogWrites()) {
+            ProgramLog->Log(QByteArray("RECV PACKET :size=") + QByteArray::number(packetSize) + "\r\n"
+                            + HexDump(block.get(), packetSize, false));
+            ProgramLog->Log(QByteArray("\r\n"));
+        }
+        QueuePacket({block.release(), packetSize});
+    }
+}
+
+void tMeasureThread::ReadOlderStream(SerialLine &line, int packetSize)
+{
+    const bool logMeasure = FindCmdLineSwitch(QStringLiteral("LOG_MEASURE"));
+    FrameBuilder builder(packetSize);
+    int failures = 0;
+    while (!Terminated()) {
+        uint32_t room = 0;
+        uint8_t *target = builder.Begin(room);
+        uint32_t received = 0;
+        const bool ok = line.Read(target, room, received);
+        if (received > room)
+            received = room;
+        if (logMeasure && LogWrites()) {
+            if (ok) {
+                const int carried = packetSize - 4 - int(room);
+                const uint8_t *data = target - carried;
+                ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received)
+                                + "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize="
+                                + QByteArray::number(packetSize) + "\r\n"
+                                + HexDump(data, carried + int(received), true) + "\r\n");
+            } else {
+                ProgramLog->Log(QByteArray("ReadTimeout"));
+            }
+        }
+        tPacket packet = builder.Finish(received);
+        if (logMeasure && LogWrites() && !builder.Carry().empty()) {
+            QByteArray carried("_footer_size=");
+            carried += QByteArray::number(int(builder.Carry().size())) + "\r\n";
+            for (uint8_t byte : builder.Carry())
+                carried += "0x" + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+            ProgramLog->Log(carried + "\r\n");
+        }
+        if (ok) {
+            QueuePacket(packet);
+            failures = 0;
+        } else {
+            LogToProgramLog(Raw("Invalid data recv :", packet.Data + 3, uint32_t(builder.DataLength())));
+            delete[] packet.Data;
+            if (++failures >= FailedReadsBeforeNotice)
+                PostAppMessage(AppMsg::NoReplyOrReadFailed, 2, 0);
+        }
+    }
+}

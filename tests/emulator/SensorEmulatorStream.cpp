@@ -1,0 +1,55 @@
+// The measurement side of the emulated device: start requests and the stream they begin.
+#include "emulator/SensorEmulator.h"
+
+namespace emu {
+
+void SensorEmulator::SetStream(const StreamConfig &config)
+{
+    std::lock_guard lock(m_mutex);
+    m_stream.Configure(config);
+}
+
+StreamConfig SensorEmulator::Stream() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream.Config();
+}
+
+bool SensorEmulator::IsStreaming() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream.Running();
+}
+
+qint64 SensorEmulator::FramesStreamed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream.FramesSent();
+}
+
+qint64 SensorEmulator::ValuesStreamed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream.ValuesSent();
+}
+
+QByteArray SensorEmulator::AnswerStreamStart(const Request &request)
+{
+    const uint8_t mask = uint8_t(request.text.mid(request.word.size()).trimmed().toUInt());
+    if (m_form == ProtocolForm::Hub) {
+        if (request.word == "O")
+            return m_stream.HubStartReply() + m_stream.OnceHubFrame(mask);
+        m_stream.StartHub(mask);
+        return m_stream.HubStartReply();
+    }
+    const QByteArray ok(1, '\0');
+    if (request.word == "O") {
+        // About one frame's worth at the speed the INFO reply announces (100 ms of it).
+        const int frameBytes = int(m_info.speed.trimmed().toLongLong() * 105 / 10000);
+        return ok + m_stream.OnceOlderBurst(frameBytes);
+    }
+    m_stream.StartOlder();
+    return ok;
+}
+
+} // namespace emu
