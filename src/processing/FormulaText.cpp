@@ -9,6 +9,8 @@
 
 tTextCursor tTextCursor::Over(std::string_view text)
 {
+    if (text.empty())
+        return tTextCursor{text.data(), text.data()};
     const void *zero = std::memchr(text.data(), '\0', text.size());
     const char *end = zero ? static_cast<const char *>(zero) : text.data() + text.size();
     return tTextCursor{text.data(), end};
