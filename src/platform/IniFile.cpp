@@ -212,6 +212,21 @@ QStringList IniFile::readSectionValues(const QString &section) const
     return lines;
 }
 
+QStringList IniFile::readSectionLines(const QString &section) const
+{
+    QStringList lines;
+    const int s = findSection(section);
+    if (s < 0)
+        return lines;
+    QString key;
+    QString raw;
+    for (int i = s + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
+        if (keyLine(m_lines[i], &key, &raw))
+            lines.append(key + u'=' + readValue(raw));
+    }
+    return lines;
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const int s = findSection(section);

@@ -33,6 +33,9 @@ public:
     QStringList sections() const;                             // in file order
     QStringList readSection(const QString &section) const;    // key names, file order, duplicates kept
     QStringList readSectionValues(const QString &section) const; // "key=value" lines, file order, duplicates kept
+    // "key=value" lines, file order, each line with its own value (read like readString
+    // reads one), so a repeated key keeps each of its values.
+    QStringList readSectionLines(const QString &section) const;
 
     QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
