@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kRows = 100000;
 const std::string kFormula = "(:_R541_1/:_R541_2)*:Source_R+SQRT(ABS(:_R541_1))";
@@ -27,9 +28,9 @@ std::vector<std::string> RowLists()
     lists.reserve(kRows);
     for (int row = 0; row < kRows; ++row) {
         const double t = row * 0.01;
-        lists.push_back("Source_R=100;Source_L=0.25;Stat_Field1_Footer0=3.75;Temp_V0=2.5;_T_R541_1=" +
-                        Number(t) + ";_R541_1=" + Number(1.0 + 0.001 * row) + ";_R541_2=" +
-                        Number(2.0 + 0.0005 * row) + ";");
+        lists.push_back(
+            "Source_R=100;Source_L=0.25;Stat_Field1_Footer0=3.75;Temp_V0=2.5;_T_R541_1=" + Number(t) +
+            ";_R541_1=" + Number(1.0 + 0.001 * row) + ";_R541_2=" + Number(2.0 + 0.0005 * row) + ";");
     }
     return lists;
 }

@@ -10,16 +10,21 @@
 // The digits are counted on the number's six-decimal text and the rounding is done by a
 // fixed-point conversion of the cut text, so a value rounds the way its shown digits
 // suggest. All conversions here are locale-independent.
-namespace {
+namespace
+{
 
 std::string FixedText(double value, int decimals)
 {
     char buffer[1024];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 
-double ReadNumber(const std::string &text) { return ConvertDecimal(text.data(), text.size()); }
+double ReadNumber(const std::string &text)
+{
+    return ConvertDecimal(text.data(), text.size());
+}
 
 } // namespace
 
@@ -34,7 +39,7 @@ QString FormatSignificant(std::uint8_t digits, double value)
     // Positions are 1-based. The last character is never scanned.
     const std::size_t k = digits;
     std::size_t found = 0;
-    std::size_t cut = 0;  // position of the (k+1)-th significant digit
+    std::size_t cut = 0; // position of the (k+1)-th significant digit
     bool nonZeroSeen = false;
     for (std::size_t i = 1; i < s.size(); ++i) {
         const char c = s[i - 1];

@@ -8,7 +8,8 @@
 // in a 32-bit integer: inside the 32-bit range they are the same, outside it they stay
 // exact instead of wrapping, and a value that is not finite stays not finite. Adding 0.0
 // turns a negative zero into 0.
-namespace {
+namespace
+{
 
 double Fail(std::int32_t &error, std::int32_t code)
 {
@@ -16,9 +17,18 @@ double Fail(std::int32_t &error, std::int32_t code)
     return 0.0;
 }
 
-double Sin(std::span<const double> a, std::int32_t &) { return std::sin(a[0]); }
-double Cos(std::span<const double> a, std::int32_t &) { return std::cos(a[0]); }
-double Tg(std::span<const double> a, std::int32_t &) { return std::tan(a[0]); }
+double Sin(std::span<const double> a, std::int32_t &)
+{
+    return std::sin(a[0]);
+}
+double Cos(std::span<const double> a, std::int32_t &)
+{
+    return std::cos(a[0]);
+}
+double Tg(std::span<const double> a, std::int32_t &)
+{
+    return std::tan(a[0]);
+}
 
 double Ctg(std::span<const double> a, std::int32_t &error)
 {
@@ -29,10 +39,22 @@ double Ctg(std::span<const double> a, std::int32_t &error)
     return 1.0 / std::tan(a[0]);
 }
 
-double Arccos(std::span<const double> a, std::int32_t &) { return std::acos(a[0]); }
-double Arcsin(std::span<const double> a, std::int32_t &) { return std::asin(a[0]); }
-double Arctg(std::span<const double> a, std::int32_t &) { return std::atan(a[0]); }
-double Exp(std::span<const double> a, std::int32_t &) { return std::exp(a[0]); }
+double Arccos(std::span<const double> a, std::int32_t &)
+{
+    return std::acos(a[0]);
+}
+double Arcsin(std::span<const double> a, std::int32_t &)
+{
+    return std::asin(a[0]);
+}
+double Arctg(std::span<const double> a, std::int32_t &)
+{
+    return std::atan(a[0]);
+}
+double Exp(std::span<const double> a, std::int32_t &)
+{
+    return std::exp(a[0]);
+}
 
 double Ln(std::span<const double> a, std::int32_t &error)
 {
@@ -44,12 +66,30 @@ double Lg(std::span<const double> a, std::int32_t &error)
     return a[0] <= 0.0 ? Fail(error, FormulaError::LogarithmDomain) : std::log10(a[0]);
 }
 
-double Sqrt(std::span<const double> a, std::int32_t &) { return std::sqrt(a[0]); }
-double Sqr(std::span<const double> a, std::int32_t &) { return a[0] * a[0]; }
-double Abs(std::span<const double> a, std::int32_t &) { return std::fabs(a[0]); }
-double Sh(std::span<const double> a, std::int32_t &) { return std::sinh(a[0]); }
-double Ch(std::span<const double> a, std::int32_t &) { return std::cosh(a[0]); }
-double Th(std::span<const double> a, std::int32_t &) { return std::tanh(a[0]); }
+double Sqrt(std::span<const double> a, std::int32_t &)
+{
+    return std::sqrt(a[0]);
+}
+double Sqr(std::span<const double> a, std::int32_t &)
+{
+    return a[0] * a[0];
+}
+double Abs(std::span<const double> a, std::int32_t &)
+{
+    return std::fabs(a[0]);
+}
+double Sh(std::span<const double> a, std::int32_t &)
+{
+    return std::sinh(a[0]);
+}
+double Ch(std::span<const double> a, std::int32_t &)
+{
+    return std::cosh(a[0]);
+}
+double Th(std::span<const double> a, std::int32_t &)
+{
+    return std::tanh(a[0]);
+}
 
 // Rounds away from zero from a fraction of 0.49 on, not 0.5: ROUND(2.49) = 3.
 double Round(std::span<const double> a, std::int32_t &)
@@ -91,7 +131,7 @@ double Power(std::span<const double> a, std::int32_t &error)
             return 1.0;
         if (y < 0.0)
             return Fail(error, FormulaError::LogarithmDomain);
-        return y;  // not a number
+        return y; // not a number
     }
     if (std::isnan(x))
         return x;
@@ -151,7 +191,10 @@ double Sum(std::span<const double> a, std::int32_t &)
     return sum;
 }
 
-double Avg(std::span<const double> a, std::int32_t &error) { return Sum(a, error) / double(a.size()); }
+double Avg(std::span<const double> a, std::int32_t &error)
+{
+    return Sum(a, error) / double(a.size());
+}
 
 using enum tFunctionArguments;
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 enum class tFunctionArguments {
-    One,   // f(x)
-    Two,   // f(x, y)
-    List,  // f(x {, x})
+    One,  // f(x)
+    Two,  // f(x, y)
+    List, // f(x {, x})
 };
 
 struct tFormulaFunction {

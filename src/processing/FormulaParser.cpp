@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 double Fail(tParseState &state, std::int32_t code)
 {
@@ -19,7 +20,8 @@ double Fail(tParseState &state, std::int32_t code)
 }
 
 // Arguments of one call; a few fit without touching the heap.
-class tArguments {
+class tArguments
+{
 public:
     void Add(double value)
     {
@@ -96,7 +98,9 @@ bool ReadComparison(tTextCursor &cursor, tComparison &comparison)
     const char c = cursor.Peek();
     const char next = cursor.PeekAt(1);
     if (c == '<') {
-        comparison = next == '=' ? tComparison::LessEqual : next == '>' ? tComparison::NotEqual : tComparison::Less;
+        comparison = next == '='   ? tComparison::LessEqual
+                     : next == '>' ? tComparison::NotEqual
+                                   : tComparison::Less;
         cursor.Advance(comparison == tComparison::Less ? 1 : 2);
         return true;
     }
@@ -116,12 +120,18 @@ bool ReadComparison(tTextCursor &cursor, tComparison &comparison)
 bool Compare(double p, tComparison comparison, double q)
 {
     switch (comparison) {
-    case tComparison::Less: return p < q;
-    case tComparison::LessEqual: return p <= q;
-    case tComparison::NotEqual: return p != q;
-    case tComparison::Equal: return p == q;
-    case tComparison::GreaterEqual: return p >= q;
-    case tComparison::Greater: return p > q;
+    case tComparison::Less:
+        return p < q;
+    case tComparison::LessEqual:
+        return p <= q;
+    case tComparison::NotEqual:
+        return p != q;
+    case tComparison::Equal:
+        return p == q;
+    case tComparison::GreaterEqual:
+        return p >= q;
+    case tComparison::Greater:
+        return p > q;
     }
     return false;
 }
@@ -221,8 +231,7 @@ bool ParseCondition(tParseState &state)
     SkipBlanks(state.cursor);
     // 0 < :X <= 10 is a chain of two comparisons.
     if ((first == tComparison::Less || first == tComparison::LessEqual) && state.cursor.Peek() == '<') {
-        const tComparison second =
-            state.cursor.PeekAt(1) == '=' ? tComparison::LessEqual : tComparison::Less;
+        const tComparison second = state.cursor.PeekAt(1) == '=' ? tComparison::LessEqual : tComparison::Less;
         state.cursor.Advance(second == tComparison::Less ? 1 : 2);
         const double r = ParseSum(state);
         if (state.error)

@@ -16,7 +16,7 @@ struct tParseState {
     tTextCursor cursor;
     const tVariableList *variables = nullptr;
     std::int32_t error = 0;
-    int depth = 0;  // factors being parsed inside one another
+    int depth = 0; // factors being parsed inside one another
 };
 
 // Deeper nesting than this is refused with FormulaError::TooDeep rather than allowed to
@@ -27,5 +27,5 @@ double ParseSum(tParseState &state);
 double ParseProduct(tParseState &state);
 double ParseFactor(tParseState &state);
 bool ParseCondition(tParseState &state);
-double ParseFunction(tParseState &state);  // at the first letter of a constant or function name
-double ParseVariable(tParseState &state);  // just behind the ":"
+double ParseFunction(tParseState &state); // at the first letter of a constant or function name
+double ParseVariable(tParseState &state); // just behind the ":"

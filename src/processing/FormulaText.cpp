@@ -55,7 +55,8 @@ std::size_t DecimalNumberLength(const tTextCursor &cursor)
     return length;
 }
 
-namespace {
+namespace
+{
 
 // The C library's conversion in the "C" locale, for the rare numbers outside the double
 // range, where it gives infinity or zero as the conversion rules say.
@@ -81,7 +82,8 @@ bool ReadSignedNumber(tTextCursor &cursor, double &value)
 {
     tTextCursor probe = cursor;
     // White space as the C library's isspace knows it in the "C" locale.
-    while (!probe.AtEnd() && (IsBlank(*probe.pos) || *probe.pos == '\r' || *probe.pos == '\v' || *probe.pos == '\f'))
+    while (!probe.AtEnd() &&
+           (IsBlank(*probe.pos) || *probe.pos == '\r' || *probe.pos == '\v' || *probe.pos == '\f'))
         probe.Advance();
     bool negative = false;
     if (probe.Peek() == '+' || probe.Peek() == '-') {

@@ -21,11 +21,26 @@ struct tTextCursor {
 };
 
 // Blanks of the formula language: space, tab and line feed (carriage return is none).
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
-inline char ToUpperAscii(char c) { return IsLowerLetter(c) ? char(c - 'a' + 'A') : c; }
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsUpperLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+inline bool IsLowerLetter(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+inline char ToUpperAscii(char c)
+{
+    return IsLowerLetter(c) ? char(c - 'a' + 'A') : c;
+}
 
 void SkipBlanks(tTextCursor &cursor);
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 bool Refuse(double &A, double &B, double &dA, double &dB)
 {

@@ -4,9 +4,9 @@
 #include <span>
 
 enum : std::int8_t {
-    kFitLine = 1,        // y = A·x + B
+    kFitLine = 1,         // y = A·x + B
     kFitProportional = 2, // y = A·x
-    kFitConstant = 3,    // y = B
+    kFitConstant = 3,     // y = B
 };
 
 // Fits the points (x[i], y[i]) with the form chosen by `mode`. Returns true when the fit

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-bool IsListNameChar(char c) { return IsDigit(c) || IsUpperLetter(c) || IsLowerLetter(c) || c == '_'; }
+bool IsListNameChar(char c)
+{
+    return IsDigit(c) || IsUpperLetter(c) || IsLowerLetter(c) || c == '_';
+}
 
 // Reads one entry at the cursor and moves past it and its ";".
 tVariable ReadEntry(tTextCursor &cursor)

@@ -9,10 +9,10 @@
 // One entry of a parsed list. The name is kept whole, however long, so a lookup never
 // matches a different name that merely shares its beginning.
 struct tVariable {
-    std::string name;         // upper-cased
-    std::int32_t length = 0;  // characters in name; 0 ends the list
-    double value = 0.0;       // 0.0 when the entry has no number
-    bool set = false;         // a number was read for the entry
+    std::string name;        // upper-cased
+    std::int32_t length = 0; // characters in name; 0 ends the list
+    double value = 0.0;      // 0.0 when the entry has no number
+    bool set = false;        // a number was read for the entry
 };
 
 // Entries in text order, ended by a record of length 0. An empty entry (";;", or ";"

@@ -1,12 +1,13 @@
 // Formatting to a count of significant digits.
-#include "platform/NumberFormat.h"
 #include "processing/FormatSignificant.h"
+#include "platform/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 struct tFormatCase {
     std::uint8_t digits;
@@ -24,7 +25,7 @@ TEST(FormatSignificant, Cases)
         {3, 0.0012, "0.00120"},
         {3, 0.001234, "0.00123"},
         {3, -0.001234, "-0.00123"},
-        {3, 0.000123, "0.000123"},  // below 0.001 the six-decimal text stays
+        {3, 0.000123, "0.000123"}, // below 0.001 the six-decimal text stays
         {3, 1.5, "1.50"},
         {3, 100, "100"},
         {3, 123.4567, "123"},

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct tFitCase {
     const char *what;
     std::vector<double> x, y;
     std::int8_t mode;
     bool made;
-    double A, B, dA, dB;  // checked when the fit was made, A and B also when refused
+    double A, B, dA, dB; // checked when the fit was made, A and B also when refused
 };
 
 TEST(LeastSquaresFit, SmallCases)
@@ -70,7 +71,7 @@ TEST(LeastSquaresFit, InterceptErrorGrowsAwayFromZero)
 // the certified parameter estimates and their standard deviations, and the data lines.
 struct tCertifiedSet {
     std::vector<double> x, y;
-    std::map<std::string, double> estimate, deviation;  // by parameter name, B0 and B1
+    std::map<std::string, double> estimate, deviation; // by parameter name, B0 and B1
 };
 
 tCertifiedSet ReadCertifiedSet(const std::string &name)

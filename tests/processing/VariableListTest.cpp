@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct tEntry {
     std::string name;
@@ -17,7 +18,7 @@ struct tEntry {
 
 struct tListCase {
     std::string text;
-    std::vector<tEntry> entries;  // before the ending record
+    std::vector<tEntry> entries; // before the ending record
 };
 
 TEST(ParseVariables, Entries)
@@ -25,7 +26,8 @@ TEST(ParseVariables, Entries)
     const std::string longName(40, 'N');
     const std::vector<tListCase> cases = {
         {"", {}},
-        {"Source_R=100;Temp_V0=2.5;X=-1e-3;", {{"SOURCE_R", true, 100}, {"TEMP_V0", true, 2.5}, {"X", true, -0.001}}},
+        {"Source_R=100;Temp_V0=2.5;X=-1e-3;",
+         {{"SOURCE_R", true, 100}, {"TEMP_V0", true, 2.5}, {"X", true, -0.001}}},
         {"A=1", {{"A", true, 1}}},
         {" a = 1 ;b=2;", {{"A", true, 1}, {"B", true, 2}}},
         // A decimal comma ends the number and the rest starts an empty entry, which ends the
@@ -41,7 +43,7 @@ TEST(ParseVariables, Entries)
         {"A=- 1;B=2;", {{"A", false, 0}, {"", false, 0}, {"B", true, 2}}},
         {"A=inf;", {{"A", false, 0}, {"INF", false, 0}}},
         {longName + "=7;", {{longName, true, 7}}},
-        {std::string("A=1;\0B=2;", 9), {{"A", true, 1}}},  // the text ends at a zero byte
+        {std::string("A=1;\0B=2;", 9), {{"A", true, 1}}}, // the text ends at a zero byte
     };
     for (const tListCase &c : cases) {
         SCOPED_TRACE("list \"" + c.text + "\"");
@@ -72,7 +74,7 @@ TEST(FindVariable, StopsAtTheFirstEmptyEntryAndSkipsEntriesWithoutValue)
         {"A=1,5;B=2;", "B", false, 0},
         {"X=1;XY=2;", "XY", true, 2},
         {longName + "=7;", longName, true, 7},
-        {longName + "=7;", longName.substr(0, 31), false, 0},  // long names are kept whole
+        {longName + "=7;", longName.substr(0, 31), false, 0}, // long names are kept whole
         {"", "", false, 0},
     };
     for (const tCase &c : cases) {

@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 void Require(bool condition)
 {
@@ -28,14 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t zero = input.find('\0');
     const std::string formula(input.substr(0, zero));
-    const std::string_view variables = zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
+    const std::string_view variables =
+        zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
 
     const tVariableList list = ParseVariables(variables);
     Require(!list.empty() && list.back().length == 0 && !list.back().set);
     const std::string_view listText = variables.substr(0, variables.find('\0'));
     Require(list.size() <= 2 + std::size_t(std::count(listText.begin(), listText.end(), ';')));
     for (const tVariable &variable : list)
-        Require(variable.length == std::int32_t(variable.name.size()) && (variable.set || variable.value == 0.0));
+        Require(variable.length == std::int32_t(variable.name.size()) &&
+                (variable.set || variable.value == 0.0));
 
     std::string forCheck = formula;
     std::string forEvaluate = formula;
