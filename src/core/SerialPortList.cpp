@@ -2,10 +2,12 @@
 
 #include "core/Settings.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,18 @@ bool IsPresent(const QString &entry, const QString &name)
     return true;
 }
 
+// ttyACM2 before ttyACM10: the name's stem, then its trailing number.
+bool NaturalLess(const QString &a, const QString &b)
+{
+    auto split = [](const QString &name) {
+        int digits = int(name.size());
+        while (digits > 0 && name[digits - 1].isDigit())
+            --digits;
+        return std::make_pair(name.left(digits), name.mid(digits).toLongLong());
+    };
+    return split(a) < split(b);
+}
+
 } // namespace
 
 QList<SerialPortEntry> ListSerialPorts(const tSettings *config, const QString &sysClassTty, const QString &devDir)
@@ -36,9 +50,7 @@ QList<SerialPortEntry> ListSerialPorts(const tSettings *config, const QString &s
     QStringList names = QDir(sysClassTty).entryList(
         {QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"), QStringLiteral("rfcomm*")},
         QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return natural.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(), NaturalLess);
 
     QList<SerialPortEntry> ports;
     for (const QString &name : names) {
