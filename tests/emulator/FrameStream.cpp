@@ -87,6 +87,7 @@ void FrameStream::StartHub(uint8_t portMask)
 void FrameStream::StartOlder()
 {
     m_hub = false;
+    m_burstLeft = -1;
     m_running = true;
     m_credit = 0;
     m_last = std::chrono::steady_clock::now();
@@ -132,7 +133,7 @@ QByteArray FrameStream::NextChunk(qint64 budget)
         return chunk;
     }
     while (m_running && chunk.size() < budget) {
-        if (m_config.valueLimit >= 0 && m_values >= m_config.valueLimit) {
+        if ((m_config.valueLimit >= 0 && m_values >= m_config.valueLimit) || m_burstLeft == 0) {
             m_running = false;
             break;
         }
@@ -141,6 +142,8 @@ QByteArray FrameStream::NextChunk(qint64 budget)
             break;
         chunk += value;
         ++m_values;
+        if (m_burstLeft > 0)
+            m_burstLeft = std::max<qint64>(0, m_burstLeft - value.size());
     }
     return chunk;
 }
@@ -150,12 +153,10 @@ QByteArray FrameStream::OnceHubFrame(uint8_t portMask)
     return HubFrame(m_onceFrames++, portMask, m_config.packetSize);
 }
 
-QByteArray FrameStream::OnceOlderBurst(int bytes)
+void FrameStream::StartOlderBurst(int bytes)
 {
-    QByteArray burst;
-    while (burst.size() < bytes)
-        burst += EncodeValue(quint32(m_onceValues++));
-    return burst;
+    StartOlder();
+    m_burstLeft = bytes;
 }
 
 } // namespace emu

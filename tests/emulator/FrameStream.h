@@ -46,8 +46,9 @@ public:
     QByteArray Produce();
     // One hub frame for a single-shot request (its own counter).
     QByteArray OnceHubFrame(uint8_t portMask);
-    // About `bytes` bytes of whole values for a single-shot request of the older form.
-    QByteArray OnceOlderBurst(int bytes);
+    // A single-shot request of the older form: the stream runs for about `bytes` bytes of
+    // whole values, then falls silent.
+    void StartOlderBurst(int bytes);
 
     qint64 FramesSent() const { return m_frames; }
     qint64 ValuesSent() const { return m_values; }
@@ -64,7 +65,7 @@ private:
     qint64 m_frames = 0;
     qint64 m_values = 0;
     qint64 m_onceFrames = 0;
-    qint64 m_onceValues = 0;
+    qint64 m_burstLeft = -1;   // bytes of a single-shot burst still to send; -1: no burst
     double m_credit = 0;   // bytes allowed by the pace and not yet sent
     std::chrono::steady_clock::time_point m_last;
 };

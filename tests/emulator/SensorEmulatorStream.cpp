@@ -36,19 +36,25 @@ qint64 SensorEmulator::ValuesStreamed() const
 QByteArray SensorEmulator::AnswerStreamStart(const Request &request)
 {
     const uint8_t mask = uint8_t(request.text.mid(request.word.size()).trimmed().toUInt());
+    // A start whose answer is faulted stands for a device that refused it: nothing streams.
+    const bool refused = m_faults.contains(request.word);
     if (m_form == ProtocolForm::Hub) {
         if (request.word == "O")
             return m_stream.HubStartReply() + m_stream.OnceHubFrame(mask);
-        m_stream.StartHub(mask);
+        if (!refused)
+            m_stream.StartHub(mask);
         return m_stream.HubStartReply();
     }
     const QByteArray ok(1, '\0');
     if (request.word == "O") {
-        // About one frame's worth at the speed the INFO reply announces (100 ms of it).
+        // Two frames' worth at the speed the INFO reply announces (100 ms each).
         const int frameBytes = int(m_info.speed.trimmed().toLongLong() * 105 / 10000);
-        return ok + m_stream.OnceOlderBurst(frameBytes);
+        if (!refused)
+            m_stream.StartOlderBurst(2 * frameBytes);
+        return ok;
     }
-    m_stream.StartOlder();
+    if (!refused)
+        m_stream.StartOlder();
     return ok;
 }
 
