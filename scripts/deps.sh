@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need (run as root).
+# With --list it only prints their names.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqcustomplot-dev libjpeg62-turbo-dev libudev-dev libftdi1-dev qt6-connectivity-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
