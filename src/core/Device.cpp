@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-namespace {
+namespace
+{
 std::atomic<int> HIDCounter{0};
 }
 
@@ -101,7 +102,8 @@ int tDevice::GetDeviceNumber() const
     const int number = Port.toInt(&isNumber, 10);
     if (isNumber)
         return number;
-    struct stat node {};
+    struct stat node {
+    };
     if (!Port.isEmpty() && stat(Port.toLocal8Bit().constData(), &node) == 0 && S_ISCHR(node.st_mode))
         return int((uint32_t(major(node.st_rdev)) << 20) | (uint32_t(minor(node.st_rdev)) & 0xFFFFF));
     return 0;

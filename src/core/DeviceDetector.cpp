@@ -7,7 +7,8 @@
 
 #include <chrono>
 
-tDeviceDetector::tDeviceDetector(const QString &deviceId, uint8_t deviceType, tSettings *config, bool bluetooth)
+tDeviceDetector::tDeviceDetector(const QString &deviceId, uint8_t deviceType, tSettings *config,
+                                 bool bluetooth)
     : Config(config), DeviceId(deviceId), Guard(std::make_unique<MultiReadExclusiveWriteLock>()),
       DeviceType(deviceType), Bluetooth(bluetooth)
 {
@@ -54,7 +55,7 @@ void tDeviceDetector::Execute()
     } catch (const std::exception &error) {
         // Nothing may leave the thread: one candidate's failure stays with its detector.
         device.reset();
-        LogToProgramLog(QStringLiteral("DevID ") + DeviceId + QStringLiteral(" error: ")
-                        + QString::fromUtf8(error.what()));
+        LogToProgramLog(QStringLiteral("DevID ") + DeviceId + QStringLiteral(" error: ") +
+                        QString::fromUtf8(error.what()));
     }
 }

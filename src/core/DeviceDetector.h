@@ -12,7 +12,8 @@ class tDevice;
 class tSettings;
 class MultiReadExclusiveWriteLock;
 
-class tDeviceDetector {
+class tDeviceDetector
+{
 public:
     // Starts the detection at once.
     tDeviceDetector(const QString &deviceId, uint8_t deviceType, tSettings *config, bool bluetooth);

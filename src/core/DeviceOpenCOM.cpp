@@ -10,7 +10,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 constexpr int HubBaudRate = 921600;
 constexpr uint32_t OpenTimeoutMs = 500;
 } // namespace
@@ -26,8 +27,8 @@ void tDevice::OpenCOM(const QString &portName, tSettings *config)
 
     uint32_t modemStatus = 0;
     if (!port->GetModemStatus(modemStatus))
-        throw Exception(QStringLiteral("Невозможно получить состояние устройства на порту: ") + portName
-                        + QLatin1Char('.'));
+        throw Exception(QStringLiteral("Невозможно получить состояние устройства на порту: ") + portName +
+                        QLatin1Char('.'));
     bool hub = (modemStatus & ModemLine::CarrierDetect) == 0;
 
     const int wait = IntSetting(config, QStringLiteral("Timeout"), 5000);

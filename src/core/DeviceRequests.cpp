@@ -9,11 +9,12 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t TextReplyLength = 39;
 constexpr int MaxHubPorts = 4;
-constexpr int MaxAnswerLength = 129;   // answer bytes after a CONNECT length byte
+constexpr int MaxAnswerLength = 129; // answer bytes after a CONNECT length byte
 
 // Blanks and control characters off both ends.
 QString TrimBlanks(const QString &text)
@@ -47,8 +48,8 @@ QString PadTo39(const QString &text)
 // non-zero status; padded to 39 characters.
 QString ErrorReply(const char *word, bool statusArrived, uint8_t status)
 {
-    const QString code = statusArrived ? QStringLiteral("18(%1)").arg(status, 3, 10, QLatin1Char('0'))
-                                       : QStringLiteral("14");
+    const QString code =
+        statusArrived ? QStringLiteral("18(%1)").arg(status, 3, 10, QLatin1Char('0')) : QStringLiteral("14");
     return PadTo39(QLatin1String(word) + QStringLiteral(": Error #") + code);
 }
 
@@ -81,11 +82,12 @@ QByteArray Latin(const QString &text)
 
 } // namespace
 
-bool tDevice::SendText(const QByteArray &text, uint8_t *reply, uint32_t replyLength, uint32_t timeoutMs, bool log)
+bool tDevice::SendText(const QByteArray &text, uint8_t *reply, uint32_t replyLength, uint32_t timeoutMs,
+                       bool log)
 {
     const QByteArray request = Terminated(text);
-    return SendRequest(reinterpret_cast<const uint8_t *>(request.constData()), uint32_t(request.size()), reply,
-                       replyLength, timeoutMs, log);
+    return SendRequest(reinterpret_cast<const uint8_t *>(request.constData()), uint32_t(request.size()),
+                       reply, replyLength, timeoutMs, log);
 }
 
 bool tDevice::ReadStatus(const QByteArray &text, uint32_t timeoutMs, uint8_t &status)
@@ -104,8 +106,8 @@ bool tDevice::Info(tDeviceInfo &info, bool log)
         ok = SendText("INFO", reply, TextReplyLength, 500, log);
     } else {
         uint8_t status = 0xFF;
-        ok = SendText("I", &status, 1, 1500, log) && status == 0
-            && SendRequest(nullptr, 0, reply, TextReplyLength, 1000, log);
+        ok = SendText("I", &status, 1, 1500, log) && status == 0 &&
+             SendRequest(nullptr, 0, reply, TextReplyLength, 1000, log);
     }
     if (!ok)
         return false;
@@ -155,8 +157,8 @@ bool tDevice::Reset()
         return ReadStatus("R", 1000, status) && status == 0;
     }
     uint8_t reply[TextReplyLength] = {};
-    return SendText("RESET", reply, TextReplyLength, 6000)
-        && BytesToText(reply, TextReplyLength).startsWith(QLatin1String("RESET: Ok."));
+    return SendText("RESET", reply, TextReplyLength, 6000) &&
+           BytesToText(reply, TextReplyLength).startsWith(QLatin1String("RESET: Ok."));
 }
 
 bool tDevice::SetFreq(int port, int value)
@@ -166,8 +168,9 @@ bool tDevice::SetFreq(int port, int value)
         return ReadStatus("F " + QByteArray::number(value), 500, status) && status == 0;
     }
     uint8_t reply[TextReplyLength] = {};
-    return SendText("FREQ " + QByteArray::number(port) + ' ' + QByteArray::number(value), reply, TextReplyLength, 500)
-        && BytesToText(reply, TextReplyLength).startsWith(QLatin1String("FREQ: Ok."));
+    return SendText("FREQ " + QByteArray::number(port) + ' ' + QByteArray::number(value), reply,
+                    TextReplyLength, 500) &&
+           BytesToText(reply, TextReplyLength).startsWith(QLatin1String("FREQ: Ok."));
 }
 
 bool tDevice::Connect(int port, const QString &command, QString &reply, int replyWord)

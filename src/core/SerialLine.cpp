@@ -3,7 +3,8 @@
 #include "core/LogFile.h"
 #include "core/TrafficDump.h"
 
-namespace {
+namespace
+{
 constexpr uint32_t ResyncTimeoutMs = 500;
 constexpr uint32_t ResyncReplyLength = 39;
 
@@ -18,7 +19,8 @@ void LogDump(bool log, const char *prefix, const uint8_t *bytes, uint32_t count)
     if (!log)
         return;
     LogToProgramLog(QLatin1String(prefix) + QLatin1String("HEX ") + HexDump(bytes, count));
-    LogToProgramLog(QByteArray(prefix) + "BIN '" + QByteArray(reinterpret_cast<const char *>(bytes), int(count)) + "'");
+    LogToProgramLog(QByteArray(prefix) + "BIN '" +
+                    QByteArray(reinterpret_cast<const char *>(bytes), int(count)) + "'");
 }
 } // namespace
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+namespace
+{
 
 bool IsBluetoothName(const QString &name)
 {
@@ -20,7 +21,7 @@ bool IsBluetoothName(const QString &name)
 bool IsPresent(const QString &entry, const QString &name)
 {
     if (IsBluetoothName(name))
-        return true;   // rfcomm ports exist in sysfs only while they are bound
+        return true; // rfcomm ports exist in sysfs only while they are bound
     if (!QFileInfo::exists(entry + QLatin1String("/device")))
         return false;
     if (name.startsWith(QLatin1String("ttyS"))) {
@@ -45,11 +46,13 @@ bool NaturalLess(const QString &a, const QString &b)
 
 } // namespace
 
-QList<SerialPortEntry> ListSerialPorts(const tSettings *config, const QString &sysClassTty, const QString &devDir)
+QList<SerialPortEntry> ListSerialPorts(const tSettings *config, const QString &sysClassTty,
+                                       const QString &devDir)
 {
-    QStringList names = QDir(sysClassTty).entryList(
-        {QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"), QStringLiteral("rfcomm*")},
-        QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names = QDir(sysClassTty)
+                            .entryList({QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"),
+                                        QStringLiteral("ttyACM*"), QStringLiteral("rfcomm*")},
+                                       QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     std::sort(names.begin(), names.end(), NaturalLess);
 
     QList<SerialPortEntry> ports;
@@ -58,7 +61,8 @@ QList<SerialPortEntry> ListSerialPorts(const tSettings *config, const QString &s
             ports.append({devDir + QLatin1Char('/') + name, IsBluetoothName(name)});
     }
     if (config) {
-        const QStringList extra = config->GetSettingByName(QStringLiteral("SerialPorts")).split(QLatin1Char(';'));
+        const QStringList extra =
+            config->GetSettingByName(QStringLiteral("SerialPorts")).split(QLatin1Char(';'));
         for (const QString &item : extra) {
             const QString path = item.trimmed();
             if (path.isEmpty())

@@ -13,7 +13,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,9 +45,7 @@ bool SerialTransport::Fail()
 void SerialTransport::OpenPort(const QString &path)
 {
     Close();
-    auto raise = [&](int error) {
-        throw Exception(FormatStr(LoadStr(1007), {path, SystemMessage(error)}));
-    };
+    auto raise = [&](int error) { throw Exception(FormatStr(LoadStr(1007), {path, SystemMessage(error)})); };
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         raise(errno);
@@ -69,7 +68,7 @@ void SerialTransport::Close() noexcept
         return;
     SetRts(false);
     ioctl(m_fd, TIOCNXCL);
-    ::close(m_fd);   // also releases the lock
+    ::close(m_fd); // also releases the lock
     m_fd = -1;
 }
 
@@ -198,7 +197,8 @@ bool SerialTransport::SetBaudRate(int baud)
         return Fail();
     // Raw bytes, 8 data bits, no parity, one stop bit, no flow control; reads never block
     // in the driver (deadlines come from poll).
-    mode.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+    mode.c_iflag &=
+        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
     mode.c_oflag &= ~OPOST;
     mode.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     mode.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
@@ -210,6 +210,6 @@ bool SerialTransport::SetBaudRate(int baud)
     if (ioctl(m_fd, TCSETS2, &mode) != 0)
         return Fail();
     m_baud = baud;
-    SetRts(true);   // RTS control "enable": the line stays asserted
+    SetRts(true); // RTS control "enable": the line stays asserted
     return true;
 }

@@ -4,7 +4,8 @@
 // A port without modem lines (a pseudo-terminal) reports them all clear.
 #include "core/DeviceTransport.h"
 
-class SerialTransport : public SerialLine {
+class SerialTransport : public SerialLine
+{
 public:
     SerialTransport() = default;
     ~SerialTransport() override;
@@ -33,7 +34,7 @@ public:
     void SetWriteTimeout(uint32_t ms) { m_writeTimeoutMs = ms; }
 
 private:
-    bool Fail();   // keeps the system's message of errno; returns false
+    bool Fail(); // keeps the system's message of errno; returns false
 
     int m_fd = -1;
     QString m_path;

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <mutex>
 
-class CapturedLog : public tLogFile {
+class CapturedLog : public tLogFile
+{
 public:
     CapturedLog() : tLogFile(QString(), false)
     {

@@ -24,7 +24,7 @@ TEST(DeviceDetector, HandsBackTheDevicesThatAnsweredInCreationOrder)
         hubs[i].Engine().SetInfo(info);
         ASSERT_TRUE(hubs[i].Start());
     }
-    emu::PtyEmulator silent;   // opens, but answers nothing
+    emu::PtyEmulator silent; // opens, but answers nothing
     silent.Engine().SetFault("", Fault::Silence());
     silent.Engine().SetFault("INFO", Fault::Silence());
     ASSERT_TRUE(silent.Start());
@@ -54,8 +54,9 @@ TEST(DeviceDetector, HandsBackTheDevicesThatAnsweredInCreationOrder)
         EXPECT_TRUE(devices[i]->IsOpen());
     }
     EXPECT_TRUE(log.Contains("DevID " + silent.Path() + " error: INFO failed."));
-    EXPECT_TRUE(log.Contains(QStringLiteral("DevID /dev/veltrin-gone error: Невозможно открыть устройство "
-                                            "'/dev/veltrin-gone'.\r\nСистема сообщает: No such file or directory")));
+    EXPECT_TRUE(
+        log.Contains(QStringLiteral("DevID /dev/veltrin-gone error: Невозможно открыть устройство "
+                                    "'/dev/veltrin-gone'.\r\nСистема сообщает: No such file or directory")));
     // The failed candidate's port was closed again: it opens anew.
     tDevice again(silent.Path(), DeviceType::COM, &config, false);
     QString message;

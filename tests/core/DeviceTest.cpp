@@ -11,7 +11,8 @@ using emu::PortConfig;
 using emu::ProtocolForm;
 using emu::SensorEmulator;
 
-namespace {
+namespace
+{
 QByteArray Bytes(std::initializer_list<int> values)
 {
     QByteArray bytes;
@@ -30,7 +31,9 @@ TEST(DeviceInfo, SplitsTheReplyAtCommasOrTabs)
     };
     const Case cases[] = {
         {"Hub, 1.2, 01.02.2020, 4, 00001234, 0", {"Hub", " 1.2", " 01.02.2020", 4, " 00001234", " 0"}, 0},
-        {"S01,2\t3,4\t01.02.2020\t1\t0000,5\t38400", {"S01,2", "3,4", "01.02.2020", 1, "0000,5", "38400"}, 38400},
+        {"S01,2\t3,4\t01.02.2020\t1\t0000,5\t38400",
+         {"S01,2", "3,4", "01.02.2020", 1, "0000,5", "38400"},
+         38400},
         {"  Lone,7.1", {"Lone", "7.1", "", 0, "", ""}, 0},
         {"H,1,d,x,00000009,fast", {"H", "1", "d", 0, "00000009", "fast"}, 0},
         {"H,1,d,260,1,1", {"H", "1", "d", 255, "1", "1"}, 1},
@@ -168,7 +171,7 @@ TEST(DeviceConnect, HubFormReadsTheAnswerTheReplyWordAnnounces)
 {
     struct Case {
         int replyWord;
-        QByteArray answer;   // bytes after the acknowledgement
+        QByteArray answer; // bytes after the acknowledgement
         bool result;
         QString reply;
     };
@@ -180,7 +183,7 @@ TEST(DeviceConnect, HubFormReadsTheAnswerTheReplyWordAnnounces)
         {1, SensorEmulator::ConnectAnswer("A", 1), true, "A"},
         {1, SensorEmulator::ConnectAnswer("", 1), true, ""},
         {39, SensorEmulator::ConnectAnswer("Hello", 39), true, "Hello"},
-        {39, SensorEmulator::ConnectAnswer("Hello", 20), false, ack},           // answer short
+        {39, SensorEmulator::ConnectAnswer("Hello", 20), false, ack}, // answer short
         // Length bytes beyond the answer area or the announced size fail the request.
         {-1, Bytes({200}) + QByteArray(200, 'x'), false, ack},
         {1, Bytes({5, 'a'}), false, ack},
@@ -240,7 +243,7 @@ TEST(DeviceConnect, OlderFormBuildsItsReplies)
         {-1, Fault::Silence(), {}, false, Pad39("CONNECT: Error #14")},
         {-1, {}, Bytes({130}) + QByteArray(130, 'z'), false, Pad39("CONNECT: Ok.")},
         {0, {}, Bytes({200}), false, Pad39("CONNECT: Ok.")},
-        {-1, {}, {}, false, Pad39("CONNECT: Ok.")},   // nothing after the status
+        {-1, {}, {}, false, Pad39("CONNECT: Ok.")}, // nothing after the status
         {130, {}, {}, false, Pad39("CONNECT: Error #14")},
     };
     for (const Case &c : cases) {

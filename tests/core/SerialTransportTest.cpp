@@ -16,7 +16,8 @@
 using emu::Fault;
 using emu::ProtocolForm;
 
-namespace {
+namespace
+{
 int BaudOf(tDevice &device)
 {
     auto *serial = dynamic_cast<SerialTransport *>(device.GetTransport());
@@ -44,7 +45,8 @@ TEST(SerialTransport, HubRequestLogsEveryStepOfTheExchange)
         "RECV: try to read bytes 39",
         "RECV: read bytes 39",
         "RECV: HEX 0x45 0x4D 0x55 0x48 0x55 0x42 0x2C 0x31 0x2E 0x30 0x2C 0x30 0x31 0x2E 0x30 0x31 0x2E 0x32 "
-        "0x30 0x32 0x34 0x2C 0x34 0x2C 0x30 0x30 0x30 0x30 0x30 0x30 0x30 0x31 0x2C 0x30 0x20 0x20 0x20 0x20 0x20 ",
+        "0x30 0x32 0x34 0x2C 0x34 0x2C 0x30 0x30 0x30 0x30 0x30 0x30 0x30 0x31 0x2C 0x30 0x20 0x20 0x20 0x20 "
+        "0x20 ",
         "RECV: BIN '" + reply + "'",
         "",
     };
@@ -64,16 +66,11 @@ TEST(SerialTransport, OlderFormSendsNoResynchronisationAndLogsShortReplies)
     CapturedLog log;
     EXPECT_FALSE(sensor.device->Reset());
     const QByteArrayList expected = {
-        "SEND: purge comm",
-        "SEND: write bytes 2",
-        "SEND: HEX 0x52 0x00 ",
-        QByteArray("SEND: BIN 'R") + '\0' + "'",
-        "SEND: request written",
-        "RECV: try to read bytes 1",
-        "RECV: read bytes 0",
-        "RECV: HEX ",
-        "RECV: BIN ''",
-        "",
+        "SEND: purge comm",      "SEND: write bytes 2",
+        "SEND: HEX 0x52 0x00 ",  QByteArray("SEND: BIN 'R") + '\0' + "'",
+        "SEND: request written", "RECV: try to read bytes 1",
+        "RECV: read bytes 0",    "RECV: HEX ",
+        "RECV: BIN ''",          "",
     };
     EXPECT_EQ(log.Lines(), expected);
     EXPECT_EQ(sensor.engine().Requests().size(), 1);
@@ -108,11 +105,11 @@ TEST(SerialTransport, OpenChoosesTheProtocolAndTheLineSpeed)
         int baud;
     };
     const Case cases[] = {
-        {nullptr, "57600", "0", true, 921600},     // hub: DefCDCSpeed is not read
+        {nullptr, "57600", "0", true, 921600}, // hub: DefCDCSpeed is not read
         {"1", nullptr, nullptr, false, 38400},
         {"1", "57600", nullptr, false, 57600},
         {"1", "fast", nullptr, false, 38400},
-        {"1", "250000", "0", false, 250000},        // any speed, not only the standard ones
+        {"1", "250000", "0", false, 250000}, // any speed, not only the standard ones
     };
     for (const Case &c : cases) {
         EmulatedDevice link;
@@ -130,7 +127,7 @@ TEST(SerialTransport, OpenChoosesTheProtocolAndTheLineSpeed)
 TEST(SerialTransport, OpenFailuresGiveTheUsersMessage)
 {
     tSettings config;
-    config.SetSettingByName("Timeout", "-100");   // a negative wait is no wait
+    config.SetSettingByName("Timeout", "-100"); // a negative wait is no wait
     tDevice missing("/dev/veltrin-no-such-port", DeviceType::COM, &config, false);
     QString message;
     EXPECT_FALSE(missing.Init(message));
@@ -163,7 +160,7 @@ TEST(Device, UnknownTypesAndRepeatedCleanup)
     hub.device->Cleanup();
     EXPECT_FALSE(hub.device->IsOpen());
     tDeviceInfo info;
-    EXPECT_FALSE(hub.device->Info(info, false));   // a closed device answers nothing
+    EXPECT_FALSE(hub.device->Info(info, false)); // a closed device answers nothing
     hub.device->Cleanup();
 }
 
@@ -191,7 +188,8 @@ TEST(Device, DisplayNamesAndNumbers)
     emu::PtyEmulator a, b;
     ASSERT_TRUE(a.Start());
     ASSERT_TRUE(b.Start());
-    struct stat node {};
+    struct stat node {
+    };
     ASSERT_EQ(stat(a.Path().toLocal8Bit().constData(), &node), 0);
     const int number = tDevice(a.Path(), DeviceType::COM, nullptr, false).GetDeviceNumber();
     EXPECT_EQ(number, int((major(node.st_rdev) << 20) | minor(node.st_rdev)));
@@ -210,13 +208,13 @@ TEST(SerialPortList, SysfsPortsThenTheConfiguredPaths)
         }
     };
     add("ttyS0", true, "4\n");
-    add("ttyS1", true, "0\n");        // registered, no hardware
+    add("ttyS1", true, "0\n"); // registered, no hardware
     add("ttyUSB0", true);
-    add("ttyUSB1", false);            // no device behind it
+    add("ttyUSB1", false); // no device behind it
     add("ttyACM10", true);
     add("ttyACM2", true);
     add("rfcomm0", false);
-    add("tty0", true);                // not a serial port
+    add("tty0", true); // not a serial port
     add("console", true);
 
     tSettings config;
@@ -227,8 +225,8 @@ TEST(SerialPortList, SysfsPortsThenTheConfiguredPaths)
         if (port.Bluetooth)
             bluetooth.append(port.Path);
     }
-    EXPECT_EQ(paths, (QStringList{"/dev/rfcomm0", "/dev/ttyACM2", "/dev/ttyACM10", "/dev/ttyS0", "/dev/ttyUSB0",
-                                  "/dev/pts/5", "/dev/rfcomm7"}))
+    EXPECT_EQ(paths, (QStringList{"/dev/rfcomm0", "/dev/ttyACM2", "/dev/ttyACM10", "/dev/ttyS0",
+                                  "/dev/ttyUSB0", "/dev/pts/5", "/dev/rfcomm7"}))
         << paths.join(' ').toStdString();
     EXPECT_EQ(bluetooth, (QStringList{"/dev/rfcomm0", "/dev/rfcomm7"}));
     EXPECT_EQ(ListSerialPorts(nullptr, sys.path(), "/dev").size(), 5);

@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace emu {
+namespace emu
+{
 
-namespace {
+namespace
+{
 constexpr int IdleTickMs = 5;
 
 QString SystemError(const char *what)

@@ -9,9 +9,11 @@
 #include <memory>
 #include <thread>
 
-namespace emu {
+namespace emu
+{
 
-class PtyEmulator {
+class PtyEmulator
+{
 public:
     // The engine defaults to a hub; pass another (e.g. a subclass) to serve it instead.
     explicit PtyEmulator(std::unique_ptr<SensorEmulator> engine = nullptr);
@@ -25,7 +27,7 @@ public:
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
 
-    QString Path() const { return m_path; }   // e.g. /dev/pts/7
+    QString Path() const { return m_path; } // e.g. /dev/pts/7
     SensorEmulator &Engine() { return *m_engine; }
     // Total bytes received from the host and sent to it so far.
     qint64 BytesReceived() const { return m_received; }
@@ -36,8 +38,8 @@ private:
 
     std::unique_ptr<SensorEmulator> m_engine;
     int m_master = -1;
-    int m_slaveHold = -1;  // keeps the pty alive between the host's opens
-    int m_wake = -1;       // eventfd that ends Serve()
+    int m_slaveHold = -1; // keeps the pty alive between the host's opens
+    int m_wake = -1;      // eventfd that ends Serve()
     QString m_path;
     std::thread m_thread;
     std::atomic<qint64> m_received{0};

@@ -1,8 +1,10 @@
 #include "emulator/SensorEmulator.h"
 
-namespace emu {
+namespace emu
+{
 
-namespace {
+namespace
+{
 constexpr int ReplyLength = 39;
 constexpr char StopByte = char(0xFF);
 
@@ -41,8 +43,8 @@ bool ToInt(const QByteArray &text, int &value)
 
 QByteArray InfoFields::Text(char separator) const
 {
-    return name + separator + version + separator + date + separator + ports + separator + serial
-        + separator + speed;
+    return name + separator + version + separator + date + separator + ports + separator + serial +
+           separator + speed;
 }
 
 PortConfig PortConfig::Sensor(const QByteArray &modelCode, const QByteArray &serial)
@@ -70,8 +72,7 @@ PortConfig PortConfig::Failed()
     return port;
 }
 
-SensorEmulator::SensorEmulator(ProtocolForm form)
-    : m_form(form), m_emptyReply(Pad39("ERROR: Empty command"))
+SensorEmulator::SensorEmulator(ProtocolForm form) : m_form(form), m_emptyReply(Pad39("ERROR: Empty command"))
 {
     m_ports = {PortConfig::Sensor("S001", "00000101"), PortConfig::Empty(),
                PortConfig::Sensor("S002", "00000102"), PortConfig::Failed()};
@@ -256,8 +257,8 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
     if (word == "ID") {
         const QList<QByteArray> args = SplitHead(request.text, 2, rest);
         int port = -1;
-        if (args.size() == 2 && ToInt(args[1], port) && port >= 0 && port < m_ports.size()
-            && m_ports[port].listName != "NULL" && m_ports[port].listName != "ERROR")
+        if (args.size() == 2 && ToInt(args[1], port) && port >= 0 && port < m_ports.size() &&
+            m_ports[port].listName != "NULL" && m_ports[port].listName != "ERROR")
             return Pad39(m_ports[port].info.Text());
         return Pad39("ID: Error");
     }
@@ -278,8 +279,8 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
         QByteArray command;
         const QList<QByteArray> args = SplitHead(request.text, 3, command);
         int port = -1, length = -1;
-        if (args.size() == 3 && ToInt(args[1], port) && ToInt(args[2], length)
-            && length == command.size() && port >= 0 && port < m_ports.size())
+        if (args.size() == 3 && ToInt(args[1], port) && ToInt(args[2], length) && length == command.size() &&
+            port >= 0 && port < m_ports.size())
             return Pad39("CONNECT: Ok.") + m_connectAnswers.value(command);
         return Pad39("CONNECT: Error");
     }

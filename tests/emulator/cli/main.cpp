@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 const char *const HelpText =
     "Usage: sensor-emulator [options]\n"
@@ -94,7 +95,8 @@ int main(int argc, char **argv)
                 else if (code == "ERROR")
                     ports.append(emu::PortConfig::Failed());
                 else
-                    ports.append(emu::PortConfig::Sensor(code, QByteArray::number(++serial).rightJustified(8, '0')));
+                    ports.append(
+                        emu::PortConfig::Sensor(code, QByteArray::number(++serial).rightJustified(8, '0')));
             }
             if (ports.size() > 4)
                 return Usage("a hub has at most 4 ports");

@@ -9,7 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Reads exactly `count` bytes or until the deadline passes.
 QByteArray ReadFor(int fd, int count, int timeoutMs)
@@ -17,8 +18,9 @@ QByteArray ReadFor(int fd, int count, int timeoutMs)
     QByteArray data;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (data.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0)
             break;
         pollfd p{fd, POLLIN, 0};
@@ -91,7 +93,8 @@ TEST(PtyEmulator, CommandLineProgramPrintsItsPathAndHelp)
     const int fd = OpenRaw(path);
     ASSERT_GE(fd, 0) << path.toStdString();
     ASSERT_EQ(write(fd, "I", 2), 2);
-    EXPECT_EQ(ReadFor(fd, 40, 2000), QByteArray(1, '\0') + emu::SensorEmulator::Pad39("S007,1,2,1,00000077,38400"));
+    EXPECT_EQ(ReadFor(fd, 40, 2000),
+              QByteArray(1, '\0') + emu::SensorEmulator::Pad39("S007,1,2,1,00000077,38400"));
     close(fd);
     run.terminate();
     ASSERT_TRUE(run.waitForFinished(5000));

@@ -7,9 +7,16 @@ using emu::PortConfig;
 using emu::ProtocolForm;
 using emu::SensorEmulator;
 
-namespace {
-QByteArray Req(const char *text) { return QByteArray(text) + '\0'; }
-QByteArray P(const char *text) { return SensorEmulator::Pad39(text); }
+namespace
+{
+QByteArray Req(const char *text)
+{
+    return QByteArray(text) + '\0';
+}
+QByteArray P(const char *text)
+{
+    return SensorEmulator::Pad39(text);
+}
 QByteArray Bytes(std::initializer_list<int> values)
 {
     QByteArray bytes;
@@ -92,7 +99,8 @@ TEST(SensorEmulator, FaultsChangeTheAnswerOfOneWord)
     };
     const Case cases[] = {
         {ProtocolForm::Hub, "INFO", Fault::Silence(), "INFO", {}},
-        {ProtocolForm::Hub, "INFO", Fault::Short(10), "INFO", P("EMUHUB,1.0,01.01.2024,4,00000001,0").left(10)},
+        {ProtocolForm::Hub, "INFO", Fault::Short(10), "INFO",
+         P("EMUHUB,1.0,01.01.2024,4,00000001,0").left(10)},
         {ProtocolForm::Hub, "RESET", Fault::WithStatus(3), "RESET", P("RESET: Error")},
         {ProtocolForm::Hub, "CONNECT", Fault::Replace(P("CONNECT: Ok.") + Bytes({200})), "CONNECT 0 1 X",
          P("CONNECT: Ok.") + Bytes({200})},
