@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace CatalogueFile {
+namespace CatalogueFile
+{
 
 QString ResolvePath(const QString &folder, const QString &path)
 {

@@ -7,7 +7,8 @@
 #include <QString>
 #include <functional>
 
-namespace CatalogueFile {
+namespace CatalogueFile
+{
 
 // Called once for each scenario file whose reading ended with an error, with the message.
 using ErrorHandler = std::function<void(const QString &message)>;

@@ -5,7 +5,8 @@
 
 using namespace tpl;
 
-namespace {
+namespace
+{
 
 const QStringList kPolynomialFits = {"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X", "Y=A·X^2"};
 
@@ -37,8 +38,8 @@ void work5(tMyExperiment &w)
               .functions = Functions({"Y=A·X+B", "Y=A·X"}),
               .defFunction = 1});
     AddLines(w.Table, {"FieldCount=5"});
-    AddColumns(w.Table, {NumberColumn(), photoColumn(), Col("_E747", "U, кВ", "0.00"), Col("_V841", "I, А", "0.00"),
-                         Col("R", "R, см", "0.0")});
+    AddColumns(w.Table, {NumberColumn(), photoColumn(), Col("_E747", "U, кВ", "0.00"),
+                         Col("_V841", "I, А", "0.00"), Col("R", "R, см", "0.0")});
 }
 
 void work14(tMyExperiment &w)
@@ -53,12 +54,12 @@ void work14(tMyExperiment &w)
               .pointsY = ":_R541_1/:Source_R",
               .extra = {"Points_Connect=1"}});
     AddLines(w.Table, {"FieldCount=8", "CheckValuesCount=0"});
-    AddColumns(w.Table, LowerCaseVisible({NumberColumn(), Col("_R541_1", "U ,В", "0.00"),
-                                          Col(":_R541_1/:Source_R", "I, А", "0.00"),
-                                          Col(":_T_R541/1000.0", "t, с", "0.0000"), Col("K", "K", "0"),
-                                          Col(":_T_R541/:K/1000.0", "T, с", "0.0000"),
-                                          Col("1000*:K/:_T_R541", "v, Гц", "0"),
-                                          Hidden(Col("_T_R541", "Time", "0.0000"))}));
+    AddColumns(
+        w.Table,
+        LowerCaseVisible({NumberColumn(), Col("_R541_1", "U ,В", "0.00"),
+                          Col(":_R541_1/:Source_R", "I, А", "0.00"), Col(":_T_R541/1000.0", "t, с", "0.0000"),
+                          Col("K", "K", "0"), Col(":_T_R541/:K/1000.0", "T, с", "0.0000"),
+                          Col("1000*:K/:_T_R541", "v, Гц", "0"), Hidden(Col("_T_R541", "Time", "0.0000"))}));
     AddCheck(w.Table, 0, {" I =", ":_R541_1/:Source_R", "True", "True", "0.01"});
     AddLines(w.SourceData, {"R, Oм=5.6", "C, мкФ=4.7"});
 }
@@ -88,7 +89,8 @@ void work15(tMyExperiment &w)
     AddColumns(w.Statistic,
                {NumberColumn(), Col("Uo", "Uo, В", "0.00"), Col(":Chart0_Sum", "Q, мкКл", "0.0000"),
                 Col("C", "C, мкФ", "##0.0", AvgErr("##0.0", "0.000")), Col("Stat_Field4", "Uo/2, В", "0.00"),
-                Col("Stat_Field5", "T(Uo/2), с", "0.000"), Col("CT", "C(T), мкФ", "##0.0", AvgErr("##0.0", "0.000"))});
+                Col("Stat_Field5", "T(Uo/2), с", "0.000"),
+                Col("CT", "C(T), мкФ", "##0.0", AvgErr("##0.0", "0.000"))});
     AddLines(w.SourceData, {"R, Oм=360"});
 }
 
@@ -109,11 +111,11 @@ void work16(tMyExperiment &w)
               .defFunction = 0});
     const QString inductance = kImpedance + "*" + kPeriod + "/6.2832";
     AddLines(w.Table, {"FieldCount=9", "CheckValuesCount=2"});
-    AddColumns(w.Table, LowerCaseVisible({NumberColumn(), Col("_R541_1", "U, В", "0.00"), Col("_R541_2", "Ur, В", "0.00"),
-                                          Col(":_R541_2/:Source_R", "I, А", "0.000"), Col(kImpedance, "Z, Ом", "0.0"),
-                                          Col("K", "K", "0"), Col(kFrequency, "v, Гц", "0"),
-                                          Col(inductance, "L, Гн", "0.000"),
-                                          Hidden(Col("_T_R541", "Time", "0.0000"))}));
+    AddColumns(w.Table, LowerCaseVisible(
+                            {NumberColumn(), Col("_R541_1", "U, В", "0.00"), Col("_R541_2", "Ur, В", "0.00"),
+                             Col(":_R541_2/:Source_R", "I, А", "0.000"), Col(kImpedance, "Z, Ом", "0.0"),
+                             Col("K", "K", "0"), Col(kFrequency, "v, Гц", "0"),
+                             Col(inductance, "L, Гн", "0.000"), Hidden(Col("_T_R541", "Time", "0.0000"))}));
     AddCheck(w.Table, 0, {" Z =", kImpedance, "True", "True", "0.1"});
     AddCheck(w.Table, 1, {" L =", inductance, "False", "False", "0.001"});
     AddLines(w.SourceData, {"R, Ом=10"});
@@ -125,16 +127,17 @@ void work17(tMyExperiment &w)
 {
     AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Append",
                          "tsChart.TabVisible=true", "ChartCount=2"});
-    AddChart(w.Process, 0,
-             {.name = "График Xc(v)",
-              .x = {"v, Гц", "0", "1000"},
-              .y = {"Xc, Ом", "0", "1000"},
-              .pointsX = kFrequency,
-              .pointsY = kImpedance,
-              .functionCount = 3,
-              .functions = Functions({"Y=A·X+B"}, {Linearised(1, "Y=A/X", "1/:X", ":Chart0_A/:X"),
-                                                   Linearised(2, "Y=A/X^2", "1/(:X*:X)", ":Chart0_A/(:X*:X)")}),
-              .defFunction = 1});
+    AddChart(
+        w.Process, 0,
+        {.name = "График Xc(v)",
+         .x = {"v, Гц", "0", "1000"},
+         .y = {"Xc, Ом", "0", "1000"},
+         .pointsX = kFrequency,
+         .pointsY = kImpedance,
+         .functionCount = 3,
+         .functions = Functions({"Y=A·X+B"}, {Linearised(1, "Y=A/X", "1/:X", ":Chart0_A/:X"),
+                                              Linearised(2, "Y=A/X^2", "1/(:X*:X)", ":Chart0_A/(:X*:X)")}),
+         .defFunction = 1});
     AddChart(w.Process, 1,
              {.name = "График Xc(1/v)",
               .x = {"1/v, с", "0", "0.01"},
@@ -145,15 +148,16 @@ void work17(tMyExperiment &w)
               .functions = Functions({"Y=A·X+B", "Y=A·X", "Y=A·X^2"}),
               .defFunction = 1});
     AddLines(w.Table, {"FieldCount=12", "FooterRowCount=1"});
-    AddColumns(w.Table,
-               LowerCaseVisible({NumberColumn(), Col("_R541_1", "U, В", "0.00"), Col("_R541_2", "Ur, В", "0.00"),
-                                 Col(":_R541_2/:Source_R", "I, А", "0.000"), Col(kImpedance, "Xc, Ом", "0.0"),
-                                 Col("K", "K", "0"), Col(kPeriod, "T, с", "0.0000"), Col(kFrequency, "v, Гц", "0"),
-                                 Col("1000000*" + kPeriod + "/(6.2832*" + kImpedance + ")", "C, мкФ", "0.00",
-                                     {{"AVG", "0.00"}}),
-                                 Col("6.2832*" + kFrequency, "w, рад/с", "0"),
-                                 Col(kImpedance + "*" + kFrequency, "Xc·v, Ом·Гц", "0", {{"AVG", "0"}}),
-                                 Hidden(Col("_T_R541", "Time", "0.0000"))}));
+    AddColumns(
+        w.Table,
+        LowerCaseVisible(
+            {NumberColumn(), Col("_R541_1", "U, В", "0.00"), Col("_R541_2", "Ur, В", "0.00"),
+             Col(":_R541_2/:Source_R", "I, А", "0.000"), Col(kImpedance, "Xc, Ом", "0.0"), Col("K", "K", "0"),
+             Col(kPeriod, "T, с", "0.0000"), Col(kFrequency, "v, Гц", "0"),
+             Col("1000000*" + kPeriod + "/(6.2832*" + kImpedance + ")", "C, мкФ", "0.00", {{"AVG", "0.00"}}),
+             Col("6.2832*" + kFrequency, "w, рад/с", "0"),
+             Col(kImpedance + "*" + kFrequency, "Xc·v, Ом·Гц", "0", {{"AVG", "0"}}),
+             Hidden(Col("_T_R541", "Time", "0.0000"))}));
     AddLines(w.SourceData, {"R, Ом=10"});
 }
 
@@ -162,11 +166,22 @@ void work17(tMyExperiment &w)
 bool AddElectricTemplate(tMyExperiment &w)
 {
     switch (w.ID) {
-    case 5: work5(w); return true;
-    case 14: work14(w); return true;
-    case 15: work15(w); return true;
-    case 16: work16(w); return true;
-    case 17: work17(w); return true;
-    default: return false;
+    case 5:
+        work5(w);
+        return true;
+    case 14:
+        work14(w);
+        return true;
+    case 15:
+        work15(w);
+        return true;
+    case 16:
+        work16(w);
+        return true;
+    case 17:
+        work17(w);
+        return true;
+    default:
+        return false;
     }
 }

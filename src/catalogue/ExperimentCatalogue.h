@@ -9,7 +9,8 @@
 
 #include <map>
 
-class tExperimentCatalogue {
+class tExperimentCatalogue
+{
 public:
     using Map = std::map<int, tMyExperiment>;
 

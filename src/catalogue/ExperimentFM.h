@@ -12,7 +12,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 struct tExperimentTreeNode;
 
-class TfmExperiment : public QDialog {
+class TfmExperiment : public QDialog
+{
     Q_OBJECT
 public:
     // Reloads dmMain's catalogue from folder/fileName (folder: the program's folder when

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+namespace
+{
 
 struct FlatNode {
     int ID;
     QString Text;
     bool Group;
-    int Parent;   // index of the parent node, -1 for the top level
+    int Parent; // index of the parent node, -1 for the top level
 };
 
 constexpr int kNone = -1;
@@ -36,7 +37,7 @@ bool ExperimentNodeLess(const tExperimentTreeNode &a, const tExperimentTreeNode 
 std::vector<tExperimentTreeNode> BuildExperimentTree(const tExperimentCatalogue &catalogue)
 {
     std::vector<FlatNode> nodes;
-    std::map<int, int> groups;   // id -> group node; kNone stands for the top level
+    std::map<int, int> groups; // id -> group node; kNone stands for the top level
     int parent = kNone;
     for (const auto &[id, record] : catalogue) {
         if (!record.Visible)

@@ -16,9 +16,9 @@
 #include <vector>
 
 struct tExperimentTreeNode {
-    int ID = -1;              // the record's key
-    QString Text;             // the record's Name
-    bool Group = false;       // shown with the folder image
+    int ID = -1;        // the record's key
+    QString Text;       // the record's Name
+    bool Group = false; // shown with the folder image
     std::vector<tExperimentTreeNode> Children;
 };
 

@@ -9,7 +9,8 @@
 class IniFile;
 
 // A measurement window that a work's sensor entry can be bound to.
-class tExperimentSensorWindow {
+class tExperimentSensorWindow
+{
 public:
     virtual ~tExperimentSensorWindow() = default;
     // The model code of the window's sensor.
@@ -27,21 +28,24 @@ public:
 
 // The camera window's part in a scenario: its sensor section (ID 7, Name "CAMERA",
 // Freq 20000).
-class tExperimentCameraWindow {
+class tExperimentCameraWindow
+{
 public:
     virtual ~tExperimentCameraWindow() = default;
     virtual void SaveExperiment(IniFile &ini, const QString &section) = 0;
 };
 
 // The processing window, built from the chosen work's processing template.
-class tExperimentProcessWindow {
+class tExperimentProcessWindow
+{
 public:
     virtual ~tExperimentProcessWindow() = default;
     virtual void Setup(const tMyExperiment &work) = 0;
 };
 
 // The processing set-up dialog of the scenario editor.
-class tExperimentProcessSetup {
+class tExperimentProcessSetup
+{
 public:
     virtual ~tExperimentProcessSetup() = default;
     // The "synchronise the sensors' markers" box, set before the dialog is shown.

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-class TdmMain {
+class TdmMain
+{
 public:
     // Sets the mode and the user and fills the catalogue with the built-in works.
     TdmMain();

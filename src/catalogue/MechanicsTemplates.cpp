@@ -5,14 +5,16 @@
 
 using namespace tpl;
 
-namespace {
+namespace
+{
 
 const QStringList kPolynomialFits = {"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X", "Y=A·X^2"};
 
 void work0(tMyExperiment &w)
 {
-    AddLines(w.Process, {"tsTable.TabVisible=true", "tsChart.TabVisible=true", "tsStat.TabVisible=true",
-                         "tsTable.Mode=Append", "tsSourceData.TabVisible=true", "StatChart=1", "ChartCount=1"});
+    AddLines(w.Process,
+             {"tsTable.TabVisible=true", "tsChart.TabVisible=true", "tsStat.TabVisible=true",
+              "tsTable.Mode=Append", "tsSourceData.TabVisible=true", "StatChart=1", "ChartCount=1"});
     AddChart(w.Process, 0,
              {.name = "График",
               .x = {"t, с", "0", "10"},
@@ -21,7 +23,11 @@ void work0(tMyExperiment &w)
               .pointsY = "S",
               .functionCount = 4,
               .functions = Functions({"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X"},
-                                     {{3, "Y=A·X^2+B·X+Yo", {}, {}, "(:Y  - :Source_Yo)/:X",
+                                     {{3,
+                                       "Y=A·X^2+B·X+Yo",
+                                       {},
+                                       {},
+                                       "(:Y  - :Source_Yo)/:X",
                                        ":Chart0_A * :X * :X + :Chart0_B * :X + :Source_Yo"}}),
               .defFunction = 3});
     AddLines(w.Table, {"FieldCount=3"});
@@ -68,8 +74,9 @@ void work4(tMyExperiment &w)
     AddLines(w.Table, {"FieldCount=3"});
     AddColumns(w.Table, {NumberColumn(), Col("_T_G547", "t, с", "0.000"), Col("_G547", "w, рад/с", "0.00")});
     AddLines(w.Statistic, {"FieldCount=3", "FooterRowCount=2"});
-    AddColumns(w.Statistic, {NumberColumn(), Col(":Chart0_A", "e, рад/с^2", "0.000", AvgErr("0.000", "0.000")),
-                             Col(":Chart0_B", "wo, рад/с", "0.00", AvgErr("0.00", "0.000"))});
+    AddColumns(w.Statistic,
+               {NumberColumn(), Col(":Chart0_A", "e, рад/с^2", "0.000", AvgErr("0.000", "0.000")),
+                Col(":Chart0_B", "wo, рад/с", "0.00", AvgErr("0.00", "0.000"))});
 }
 
 // Acceleration of the weights from the gate, the thread's tension from the force sensor,
@@ -97,10 +104,11 @@ void work9(tMyExperiment &w)
                          Col(":Source_m2/1000*(9.81-" + a + ")", "m2(g-a), Н", "0.00"),
                          Col(aTheory, "aт, м/с^2", "0.000"), Hidden(Col("_T_Q347", "Time", "0.0000"))});
     AddLines(w.Statistic, {"FieldCount=6", "FooterRowCount=1"});
-    AddColumns(w.Statistic, {NumberColumn(), Col(":Table_Field3_Footer0", "a, м/с^2", "0.000"),
-                             Col(":Table_Field3_Footer1", "da, м/с^2", "0.000"),
-                             Col(":Table_Field4_Footer0", "T, Н", "0.00"), Col(aTheory, "aт, м/с^2", "0.000"),
-                             Col(":Table_Field3_Footer0/(" + aTheory + ")", "a/aт", "0.00", {{"AVG", "0.00"}})});
+    AddColumns(w.Statistic,
+               {NumberColumn(), Col(":Table_Field3_Footer0", "a, м/с^2", "0.000"),
+                Col(":Table_Field3_Footer1", "da, м/с^2", "0.000"),
+                Col(":Table_Field4_Footer0", "T, Н", "0.00"), Col(aTheory, "aт, м/с^2", "0.000"),
+                Col(":Table_Field3_Footer0/(" + aTheory + ")", "a/aт", "0.00", {{"AVG", "0.00"}})});
     AddLines(w.SourceData, {"m1, г=", "m2, г="});
 }
 
@@ -109,8 +117,9 @@ void work10(tMyExperiment &w)
 {
     const QString potential = "(:Source_m2-:Source_m1)/1000*9.81*:S";
     const QString kinetic = "(:Source_m1+:Source_m2)/1000*2*:S*:S/(:_T_G347*:_T_G347)";
-    AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTempData.TabVisible=true", "tsTable.TabVisible=true",
-                         "tsTable.Mode=Append", "tsChart.TabVisible=true", "ChartCount=2"});
+    AddLines(w.Process,
+             {"tsSourceData.TabVisible=true", "tsTempData.TabVisible=true", "tsTable.TabVisible=true",
+              "tsTable.Mode=Append", "tsChart.TabVisible=true", "ChartCount=2"});
     AddChart(w.Process, 0,
              {.name = "График Eк(dEп)",
               .x = {"dEп, Дж", "0", "1"},
@@ -130,19 +139,20 @@ void work10(tMyExperiment &w)
               .functions = Functions({"Y=A·X+B", "Y=A·X^2+B·X", "Y=A·X^2"}),
               .defFunction = 2});
     AddLines(w.Table, {"FieldCount=6"});
-    AddColumns(w.Table, {NumberColumn(), Col("_T_G347", "t, с", "0.0000"), Col("S", "S, м", "0.00"),
-                         Col(potential, "dEп, Дж", "0.000"), Col(kinetic, "Eк, Дж", "0.000"),
-                         Col("(:Source_m1+:Source_m2)*2*:S/(:_T_G347*:_T_G347)/((:Source_m2-:Source_m1)*9.81)",
-                             "Eк/dEп", "0.00")});
+    AddColumns(w.Table,
+               {NumberColumn(), Col("_T_G347", "t, с", "0.0000"), Col("S", "S, м", "0.00"),
+                Col(potential, "dEп, Дж", "0.000"), Col(kinetic, "Eк, Дж", "0.000"),
+                Col("(:Source_m1+:Source_m2)*2*:S/(:_T_G347*:_T_G347)/((:Source_m2-:Source_m1)*9.81)",
+                    "Eк/dEп", "0.00")});
     AddLines(w.SourceData, {"m1, г=", "m2, г="});
     AddLines(w.TempData, {"v, м/с=", "a, м/с^2="});
 }
 
 void work13(tMyExperiment &w)
 {
-    AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable2.TabVisible=true", "tsTable.TabVisible=true",
-                         "tsTable.Mode=Append", "tsChart.TabVisible=true", "ChartCount=2", "StatChart=1",
-                         "tsStat.TabVisible=true"});
+    AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable2.TabVisible=true",
+                         "tsTable.TabVisible=true", "tsTable.Mode=Append", "tsChart.TabVisible=true",
+                         "ChartCount=2", "StatChart=1", "tsStat.TabVisible=true"});
     AddChart(w.Process, 0,
              {.name = "График (F-Fo) от x",
               .x = {"x, м", "0", "0.01"},
@@ -171,10 +181,9 @@ void work13(tMyExperiment &w)
                                  Col(":_Q347 - :Temp__Q347_First + :Temp__Q347_First/:Temp__Q347_First-1",
                                      "F-Fo, H", "0.00")}));
     AddLines(w.Statistic, {"FieldCount=3"});
-    AddColumns(w.Statistic,
-               {NumberColumn(), Col(":Chart0_A", "k, Н/м", "0.000"),
-                Col(":Table2_Field3_Footer0 - :Table2_Field3_Footer0/:Table2_Field3_Footer0 +1", "Tср, c",
-                    "0.000")});
+    AddColumns(w.Statistic, {NumberColumn(), Col(":Chart0_A", "k, Н/м", "0.000"),
+                             Col(":Table2_Field3_Footer0 - :Table2_Field3_Footer0/:Table2_Field3_Footer0 +1",
+                                 "Tср, c", "0.000")});
     AddLines(w.SourceData, {"m, г=100"});
 }
 
@@ -204,14 +213,31 @@ void work100(tMyExperiment &w)
 bool AddMechanicsTemplate(tMyExperiment &w)
 {
     switch (w.ID) {
-    case 0: work0(w); return true;
-    case 1: work1(w); return true;
-    case 3: work3(w); return true;
-    case 4: work4(w); return true;
-    case 9: work9(w); return true;
-    case 10: work10(w); return true;
-    case 13: work13(w); return true;
-    case 100: work100(w); return true;
-    default: return false;
+    case 0:
+        work0(w);
+        return true;
+    case 1:
+        work1(w);
+        return true;
+    case 3:
+        work3(w);
+        return true;
+    case 4:
+        work4(w);
+        return true;
+    case 9:
+        work9(w);
+        return true;
+    case 10:
+        work10(w);
+        return true;
+    case 13:
+        work13(w);
+        return true;
+    case 100:
+        work100(w);
+        return true;
+    default:
+        return false;
     }
 }

@@ -7,14 +7,15 @@
 #include <QString>
 #include <vector>
 
-class tMyExperiment {
+class tMyExperiment
+{
 public:
-    int ID = -1;             // the work's number, equal to its key in the catalogue
-    int ParentID = -1;       // the group it stands under in the chooser; -1 for none
-    QString Name;            // title in the chooser, the main window's caption and reports
-    bool Visible = true;     // whether the chooser lists it at all
+    int ID = -1;         // the work's number, equal to its key in the catalogue
+    int ParentID = -1;   // the group it stands under in the chooser; -1 for none
+    QString Name;        // title in the chooser, the main window's caption and reports
+    bool Visible = true; // whether the chooser lists it at all
     std::vector<tMySensor> Sensors;
-    tNameValueList Measure;  // options of the measurement side
+    tNameValueList Measure; // options of the measurement side
     // The processing template (Process also holds work options read by the main window).
     tNameValueList Process;
     tNameValueList Table;

@@ -6,20 +6,21 @@
 #include <QString>
 #include <vector>
 
-class tMySensor {
+class tMySensor
+{
 public:
-    int ID = -1;                     // the scenario section's number; stored, not interpreted
-    QString Name;                    // model code; "CAMERA" stands for the camera window
-    QString AltSensor;               // section of the first alternative (used while reading)
-    int Freq = 10000;                // sampling period, microseconds
-    double Min = 0;                  // value (Y) range
+    int ID = -1;       // the scenario section's number; stored, not interpreted
+    QString Name;      // model code; "CAMERA" stands for the camera window
+    QString AltSensor; // section of the first alternative (used while reading)
+    int Freq = 10000;  // sampling period, microseconds
+    double Min = 0;    // value (Y) range
     double Max = 0;
     QString FormatY = QStringLiteral("0.###");
-    double MinX = 0;                 // abscissa (X) range
+    double MinX = 0; // abscissa (X) range
     double MaxX = 20;
     QString FormatX = QStringLiteral("0.0###");
-    tNameValueList Params;           // read by the window bound to the sensor
-    std::vector<tMySensor> Alternatives;  // entries that may take this one's place
+    tNameValueList Params;               // read by the window bound to the sensor
+    std::vector<tMySensor> Alternatives; // entries that may take this one's place
 
     bool operator==(const tMySensor &other) const = default;
 

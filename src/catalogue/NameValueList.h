@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-class tNameValueList {
+class tNameValueList
+{
 public:
     tNameValueList() = default;
     tNameValueList(std::initializer_list<QString> lines) : m_lines(lines) {}
@@ -22,11 +23,11 @@ public:
     const QString &Line(int index) const { return m_lines.at(index); }
     const QStringList &Lines() const { return m_lines; }
 
-    QString Name(int index) const;            // of the line at that index
-    QString ValueAt(int index) const;         // that line's own value
-    int IndexOfName(const QString &name) const;   // first line with that name, or -1
+    QString Name(int index) const;              // of the line at that index
+    QString ValueAt(int index) const;           // that line's own value
+    int IndexOfName(const QString &name) const; // first line with that name, or -1
     bool HasName(const QString &name) const { return IndexOfName(name) >= 0; }
-    QString Value(const QString &name) const;     // of the first line with that name
+    QString Value(const QString &name) const; // of the first line with that name
 
     // Integer value of the first line with that name; defaultValue when the name is
     // missing or its value is no decimal integer.

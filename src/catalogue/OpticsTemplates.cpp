@@ -5,7 +5,8 @@
 
 using namespace tpl;
 
-namespace {
+namespace
+{
 
 Column photoColumn()
 {
@@ -65,10 +66,11 @@ void work20(tMyExperiment &w)
     AddLines(w.Process, {"tsSourceData.TabVisible=true", "UseAutoAdd=true", "tsTable.TabVisible=true",
                          "tsTable.Mode=Append", "tsStat.TabVisible=true"});
     AddLines(w.Table, {"FieldCount=8", "FooterRowCount=2"});
-    AddColumns(w.Table, {NumberColumn(), photoColumn(), Col("_Camera_Point_X", "X, см", "0.0"),
-                         Col("L", "L, см", "0.00"), Col("K", "K", "0"),
-                         Col(":_Camera_Point_X/:K", "dX, см", "0.000"), Col(":_Camera_Point_X/:L", "X/L", "0.0000"),
-                         Col("1000000*:Source_d*:_Camera_Point_X/(:K*:L)", "/\\, нм", "0.0", AvgErr("0.0", "0.000"))});
+    AddColumns(w.Table,
+               {NumberColumn(), photoColumn(), Col("_Camera_Point_X", "X, см", "0.0"),
+                Col("L", "L, см", "0.00"), Col("K", "K", "0"), Col(":_Camera_Point_X/:K", "dX, см", "0.000"),
+                Col(":_Camera_Point_X/:L", "X/L", "0.0000"),
+                Col("1000000*:Source_d*:_Camera_Point_X/(:K*:L)", "/\\, нм", "0.0", AvgErr("0.0", "0.000"))});
     AddLines(w.Statistic, {"FieldCount=3"});
     AddColumns(w.Statistic, {NumberColumn(), Col(":Table_Field7_Footer0", "/\\, нм", "0.0"),
                              Col(":Table_Field7_Footer1", "d/\\, нм", "0.00")});
@@ -80,10 +82,17 @@ void work20(tMyExperiment &w)
 bool AddOpticsTemplate(tMyExperiment &w)
 {
     switch (w.ID) {
-    case 18: work18(w); return true;
+    case 18:
+        work18(w);
+        return true;
     case 19:
-    case 21: gratingSpectrum(w); return true;
-    case 20: work20(w); return true;
-    default: return false;
+    case 21:
+        gratingSpectrum(w);
+        return true;
+    case 20:
+        work20(w);
+        return true;
+    default:
+        return false;
     }
 }

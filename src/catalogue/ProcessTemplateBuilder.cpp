@@ -1,8 +1,10 @@
 #include "catalogue/ProcessTemplateBuilder.h"
 
-namespace tpl {
+namespace tpl
+{
 
-namespace {
+namespace
+{
 
 void addAxis(tNameValueList &list, const QString &prefix, const Axis &axis)
 {
@@ -98,7 +100,8 @@ void AddColumn(tNameValueList &list, int index, const Column &column)
     list.Add(prefix + QStringLiteral("Name"), column.name);
     list.Add(prefix + QStringLiteral("Type"), column.type);
     addOptional(list, prefix + QStringLiteral("DisplayFormat"), column.format);
-    list.Add(prefix + QStringLiteral("ReadOnly"), column.readOnly ? QStringLiteral("True") : QStringLiteral("False"));
+    list.Add(prefix + QStringLiteral("ReadOnly"),
+             column.readOnly ? QStringLiteral("True") : QStringLiteral("False"));
     QString visible = column.visibleText;
     if (visible.isEmpty())
         visible = column.hidden ? QStringLiteral("False") : QStringLiteral("True");

@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-namespace tpl {
+namespace tpl
+{
 
 struct Axis {
     QString caption;
@@ -50,13 +51,13 @@ struct Chart {
     // Further chart lines, given by the part of the key after "Chart<i>_"
     // ("UseMarker=1" becomes "Chart1_UseMarker=1"); they follow the points.
     QStringList extra = {};
-    std::optional<int> functionCount = {};   // missing: no function lines at all
+    std::optional<int> functionCount = {}; // missing: no function lines at all
     std::vector<Function> functions = {};
     std::optional<int> defFunction = {};
 };
 
 struct Footer {
-    QString type;      // "AVG" or "ERR_SQR"
+    QString type; // "AVG" or "ERR_SQR"
     QString format;
 };
 
@@ -68,13 +69,14 @@ struct Column {
     bool readOnly = false;
     bool hidden = false;
     std::vector<Footer> footers = {};
-    QString visibleText = {};   // empty: "True", or "False" for a hidden column
+    QString visibleText = {}; // empty: "True", or "False" for a hidden column
 };
 
 // The number column: "N", Autoinc, "0", read-only, visible, label "Номер".
 Column NumberColumn();
 // A Float column that the user may edit.
-Column Col(const QString &name, const QString &label, const QString &format, std::vector<Footer> footers = {});
+Column Col(const QString &name, const QString &label, const QString &format,
+           std::vector<Footer> footers = {});
 Column Hidden(Column column);
 // The footers of a column averaged over its rows: the mean and its error.
 std::vector<Footer> AvgErr(const QString &avgFormat, const QString &errFormat);
@@ -97,7 +99,7 @@ void AddChart(tNameValueList &process, int index, const Chart &chart);
 // Columns numbered from 0 in the given order.
 void AddColumns(tNameValueList &list, const std::vector<Column> &columns);
 void AddColumn(tNameValueList &list, int index, const Column &column);
-void AddRows(tNameValueList &table, const QStringList &rows);          // Data0, Data1, ...
+void AddRows(tNameValueList &table, const QStringList &rows); // Data0, Data1, ...
 void AddCheck(tNameValueList &table, int index, const Check &check);
 void AddLinearization(tNameValueList &table, int index, const QString &count,
                       const std::vector<LinearizationChoice> &choices, const QString &def);

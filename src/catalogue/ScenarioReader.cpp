@@ -6,9 +6,11 @@
 
 #include <QSet>
 
-namespace ScenarioReader {
+namespace ScenarioReader
+{
 
-namespace {
+namespace
+{
 
 tNameValueList readWhole(const IniFile &ini, const QString &section)
 {

@@ -13,7 +13,8 @@
 
 class IniFile;
 
-namespace ScenarioReader {
+namespace ScenarioReader
+{
 
 // The sensor entry of one section and its "_Params" section. Does not follow AltSensor.
 // Throws Exception("Experiment error!") when given no ini file.

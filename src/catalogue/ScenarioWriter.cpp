@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
-namespace ScenarioWriter {
+namespace ScenarioWriter
+{
 
-namespace {
+namespace
+{
 
 bool isBlank(QChar c)
 {
@@ -32,11 +34,13 @@ void checkName(const QString &name, const QString &section)
 {
     const QString trimmed = name.trimmed();
     if (name.isEmpty() || trimmed != name || name.startsWith(u';') || name.startsWith(u'['))
-        throw Exception(QStringLiteral("The line name \"%1\" of section [%2] cannot be written to a scenario file.")
-                            .arg(name, section));
+        throw Exception(
+            QStringLiteral("The line name \"%1\" of section [%2] cannot be written to a scenario file.")
+                .arg(name, section));
 }
 
-class SectionText {
+class SectionText
+{
 public:
     void Begin(const QString &section)
     {
@@ -69,7 +73,8 @@ private:
     QString m_section;
 };
 
-void sensorSection(SectionText &text, const QString &section, const tMySensor &sensor, const QString &altSection)
+void sensorSection(SectionText &text, const QString &section, const tMySensor &sensor,
+                   const QString &altSection)
 {
     text.Begin(section);
     text.Key(QStringLiteral("ID"), QString::number(sensor.ID));
@@ -91,11 +96,13 @@ void sensorSection(SectionText &text, const QString &section, const tMySensor &s
 // alternative keeps the name its predecessor's AltSensor gives unless that name is
 // missing, would close the chain early or is taken by another section of the file; then
 // it gets one of the form "Sensor0_Alt1".
-class AlternativeNames {
+class AlternativeNames
+{
 public:
     explicit AlternativeNames(const tMyExperiment &work)
     {
-        for (const char *name : {"General", "Measure", "Process", "Table", "Statistic", "SourceData", "TempData"})
+        for (const char *name :
+             {"General", "Measure", "Process", "Table", "Statistic", "SourceData", "TempData"})
             m_reserved.append(QString::fromLatin1(name));
         for (std::size_t i = 0; i < work.Sensors.size(); ++i) {
             m_reserved.append(QStringLiteral("Sensor%1").arg(i));
@@ -132,7 +139,8 @@ private:
     bool usable(const QString &name, const QStringList &chain) const
     {
         return !name.isEmpty() && !name.contains(u']') && name.trimmed() == name &&
-               !chain.contains(name, Qt::CaseInsensitive) && !m_reserved.contains(name, Qt::CaseInsensitive) &&
+               !chain.contains(name, Qt::CaseInsensitive) &&
+               !m_reserved.contains(name, Qt::CaseInsensitive) &&
                !m_written.contains(name, Qt::CaseInsensitive);
     }
 

@@ -13,7 +13,8 @@
 
 class IniFile;
 
-namespace ScenarioWriter {
+namespace ScenarioWriter
+{
 
 // The text of the scenario file of a work (lines joined with CR LF).
 // Throws Exception for a line that cannot be written.

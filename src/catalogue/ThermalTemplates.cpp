@@ -5,7 +5,8 @@
 
 using namespace tpl;
 
-namespace {
+namespace
+{
 
 const QStringList kPolynomialFits = {"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X", "Y=A·X^2"};
 
@@ -30,7 +31,8 @@ std::vector<Function> powerFits(const QString &chart)
 // Pressure against the temperature typed in by the user, in Celsius and in Kelvin.
 void work6(tMyExperiment &w)
 {
-    AddLines(w.Process, {"tsTable.TabVisible=true", "tsTable.Mode=Append", "tsChart.TabVisible=true", "ChartCount=2"});
+    AddLines(w.Process,
+             {"tsTable.TabVisible=true", "tsTable.Mode=Append", "tsChart.TabVisible=true", "ChartCount=2"});
     AddChart(w.Process, 0,
              {.name = "График P(t)",
               .x = {"t, °C", "0", "100"},
@@ -55,8 +57,8 @@ void work6(tMyExperiment &w)
 
 void work7(tMyExperiment &w)
 {
-    AddLines(w.Process,
-             {"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Edit", "tsStat.TabVisible=true"});
+    AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Edit",
+                         "tsStat.TabVisible=true"});
     AddLines(w.Table, {"FieldCount=3", "RecordCount=7", "CheckValuesCount=3"});
     Column number{"N", " ", "0"};
     number.type = "String";
@@ -65,18 +67,21 @@ void work7(tMyExperiment &w)
     AddRows(w.Table, {"1,,", "1',,", "2,,", "3',,", "3,,", "4(*),,", "4'(*),,"});
     AddCheck(w.Table, 0, {" Y =", "Ln(:_Y547_3/:_Y547_1)/Ln(:_Y547_5/:_Y547_1)", "True", "True", "0.01"});
     AddCheck(w.Table, 1,
-             {" V4 =", ":Source_V1 * exp( Ln(:_Y547_1/:_Y547_6) / :Stat_Field4_Footer0 )", "False", "False", "0.1"});
+             {" V4 =", ":Source_V1 * exp( Ln(:_Y547_1/:_Y547_6) / :Stat_Field4_Footer0 )", "False", "False",
+              "0.1"});
     AddCheck(w.Table, 2,
-             {" V4' =", ":Source_V1 * exp( Ln(:_Y547_1/:_Y547_7) / :Stat_Field4_Footer0 )", "False", "False", "0.1"});
+             {" V4' =", ":Source_V1 * exp( Ln(:_Y547_1/:_Y547_7) / :Stat_Field4_Footer0 )", "False", "False",
+              "0.1"});
     AddLines(w.Statistic, {"FieldCount=7", "FooterRowCount=2"});
     Column statNumber{"N", "№", "0"};
     statNumber.type = "Autoinc";
     statNumber.readOnly = true;
-    AddColumns(w.Statistic, {statNumber, Col(":_Y547_1", "P1, кПа", "0.0"), Col(":_Y547_3", "P2, кПа", "0.0"),
-                             Col(":_Y547_5", "P3, кПа", "0.0"),
-                             Col("Ln(:_Y547_3/:_Y547_1)/Ln(:_Y547_5/:_Y547_1)", "Y", "0.00", AvgErr("0.00", "0.000")),
-                             Col(":_T_Y547_3 - :_T_Y547_2", "t2-t1', с", "0.000"),
-                             Col(":_T_Y547_4 - :_T_Y547_3", "t3'-t2, c", "0.0")});
+    AddColumns(w.Statistic,
+               {statNumber, Col(":_Y547_1", "P1, кПа", "0.0"), Col(":_Y547_3", "P2, кПа", "0.0"),
+                Col(":_Y547_5", "P3, кПа", "0.0"),
+                Col("Ln(:_Y547_3/:_Y547_1)/Ln(:_Y547_5/:_Y547_1)", "Y", "0.00", AvgErr("0.00", "0.000")),
+                Col(":_T_Y547_3 - :_T_Y547_2", "t2-t1', с", "0.000"),
+                Col(":_T_Y547_4 - :_T_Y547_3", "t3'-t2, c", "0.0")});
     AddLines(w.SourceData, {"V1, мл="});
 }
 
@@ -98,12 +103,12 @@ void work8(tMyExperiment &w)
                   .defFunction = 0});
     }
     AddLines(w.Table, {"FieldCount=7", "FooterRowCount=2"});
-    AddColumns(w.Table,
-               {NumberColumn(), Col("_T_D347", "t, с", "0"), Col("_D347_1", "t1, °C", "0.0"),
-                Col("_D347_2", "t2, °C", "0.0"), Col(":_D347_1 - :_D347_2", "t1-t2, °C", "0.0"),
-                Col(":Source_m1/1000*:Source_c1*(:Temp__D347_1_First - :_D347_1)", "Q1, Дж", "0", AvgErr("0", "0.0")),
-                Col("(:Source_m2/1000*:Source_c2 + :Source_Ck)*(:_D347_2 - :Temp__D347_2_First)", "Q2, Дж", "0",
-                    AvgErr("0", "0.0"))});
+    AddColumns(w.Table, {NumberColumn(), Col("_T_D347", "t, с", "0"), Col("_D347_1", "t1, °C", "0.0"),
+                         Col("_D347_2", "t2, °C", "0.0"), Col(":_D347_1 - :_D347_2", "t1-t2, °C", "0.0"),
+                         Col(":Source_m1/1000*:Source_c1*(:Temp__D347_1_First - :_D347_1)", "Q1, Дж", "0",
+                             AvgErr("0", "0.0")),
+                         Col("(:Source_m2/1000*:Source_c2 + :Source_Ck)*(:_D347_2 - :Temp__D347_2_First)",
+                             "Q2, Дж", "0", AvgErr("0", "0.0"))});
     AddLines(w.SourceData, {"m1, г=", "m2, г=", "c1, Дж/(кг·К)=4200", "c2, Дж/(кг·К)=4200", "Ck, Дж/К=0"});
 }
 
@@ -132,16 +137,18 @@ void work11(tMyExperiment &w)
               .functions = Functions(kPolynomialFits),
               .defFunction = 0});
     AddLines(w.Table, {"FieldCount=9", "FooterRowCount=2"});
-    AddColumns(w.Table,
-               {NumberColumn(), Col("_K347", "P, кПа", "0.0"), Col("t", "t, °C", "0.0"), Col(kelvin, "T, К", "0.0"),
-                Col(":_K347/(" + kelvin + ")", "P/T, кПа/К", "0.000", AvgErr("0.000", "0.0000")),
-                Col(":_K347*:Source_V/1000/(" + kelvin + ")", "PV/T, Дж/К", "0.0000", AvgErr("0.0000", "0.00000")),
-                Col(":_K347*:Source_V/(8.31*(" + kelvin + "))", "n, ммоль", "0.000"),
-                Col(":_K347/:Source_Po", "P/Po", "0.000"), Hidden(Col("_T_K347", "Time", "0.0"))});
+    AddColumns(
+        w.Table,
+        {NumberColumn(), Col("_K347", "P, кПа", "0.0"), Col("t", "t, °C", "0.0"), Col(kelvin, "T, К", "0.0"),
+         Col(":_K347/(" + kelvin + ")", "P/T, кПа/К", "0.000", AvgErr("0.000", "0.0000")),
+         Col(":_K347*:Source_V/1000/(" + kelvin + ")", "PV/T, Дж/К", "0.0000", AvgErr("0.0000", "0.00000")),
+         Col(":_K347*:Source_V/(8.31*(" + kelvin + "))", "n, ммоль", "0.000"),
+         Col(":_K347/:Source_Po", "P/Po", "0.000"), Hidden(Col("_T_K347", "Time", "0.0"))});
     AddLines(w.Statistic, {"FieldCount=5"});
-    AddColumns(w.Statistic, {NumberColumn(), Col(":Chart0_A", "A, кПа/К", "0.000"), Col(":Chart0_B", "B, кПа", "0.0"),
-                             Col(":Table_Field4_Footer0", "P/T, кПа/К", "0.000"),
-                             Col(":Table_Field5_Footer0", "PV/T, Дж/К", "0.0000")});
+    AddColumns(w.Statistic,
+               {NumberColumn(), Col(":Chart0_A", "A, кПа/К", "0.000"), Col(":Chart0_B", "B, кПа", "0.0"),
+                Col(":Table_Field4_Footer0", "P/T, кПа/К", "0.000"),
+                Col(":Table_Field5_Footer0", "PV/T, Дж/К", "0.0000")});
     AddLines(w.SourceData, {"V, мл=", "Po, кПа=100"});
 }
 
@@ -152,16 +159,17 @@ void work12(tMyExperiment &w)
     const QString volume = ":V+:Source_Vo";
     AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Append",
                          "tsStat.TabVisible=true", "StatChart=1", "tsChart.TabVisible=true", "ChartCount=2"});
-    AddChart(w.Process, 0,
-             {.name = "График P(V)",
-              .x = {"V, мл", "0", "60"},
-              .y = {"P, кПа", "50", "200", "false", "false"},
-              .pointsX = volume,
-              .pointsY = "_Y547",
-              .functionCount = 3,
-              .functions = Functions({"Y=A·X+B"}, {Linearised(1, "Y=A/X", "1/:X", ":Chart0_A/:X"),
-                                                   Linearised(2, "Y=A/X^2", "1/(:X*:X)", ":Chart0_A/(:X*:X)")}),
-              .defFunction = 1});
+    AddChart(
+        w.Process, 0,
+        {.name = "График P(V)",
+         .x = {"V, мл", "0", "60"},
+         .y = {"P, кПа", "50", "200", "false", "false"},
+         .pointsX = volume,
+         .pointsY = "_Y547",
+         .functionCount = 3,
+         .functions = Functions({"Y=A·X+B"}, {Linearised(1, "Y=A/X", "1/:X", ":Chart0_A/:X"),
+                                              Linearised(2, "Y=A/X^2", "1/(:X*:X)", ":Chart0_A/(:X*:X)")}),
+         .defFunction = 1});
     AddChart(w.Process, 1,
              {.name = "График PV(T)",
               .x = {"T, К", "273", "373"},
@@ -291,14 +299,31 @@ void work25(tMyExperiment &w)
 bool AddThermalTemplate(tMyExperiment &w)
 {
     switch (w.ID) {
-    case 6: work6(w); return true;
-    case 7: work7(w); return true;
-    case 8: work8(w); return true;
-    case 11: work11(w); return true;
-    case 12: work12(w); return true;
-    case 22: work22(w); return true;
-    case 24: work24(w); return true;
-    case 25: work25(w); return true;
-    default: return false;
+    case 6:
+        work6(w);
+        return true;
+    case 7:
+        work7(w);
+        return true;
+    case 8:
+        work8(w);
+        return true;
+    case 11:
+        work11(w);
+        return true;
+    case 12:
+        work12(w);
+        return true;
+    case 22:
+        work22(w);
+        return true;
+    case 24:
+        work24(w);
+        return true;
+    case 25:
+        work25(w);
+        return true;
+    default:
+        return false;
     }
 }

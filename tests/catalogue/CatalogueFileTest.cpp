@@ -1,13 +1,15 @@
 // The catalogue file: which lines count, how paths resolve, which work wins.
-#include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueFile.h"
+#include "CatalogueTestSupport.h"
 #include "core/Exceptions.h"
 
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
-class CatalogueFileTest : public testing::Test {
+class CatalogueFileTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -45,15 +47,15 @@ protected:
 TEST_F(CatalogueFileTest, LinesThatAreSkipped)
 {
     const tExperimentCatalogue catalogue = load({
-        "; Лабораторные работы",        // no "=": no number
-        "",                             // empty
-        "Heading=scenario/001scn.ini",  // a word before "="
-        "=scenario/001scn.ini",         // nothing before "="
-        "1.5=scenario/001scn.ini",      // not an integer
-        "-1=scenario/001scn.ini",       // "none chosen"
-        "7=scenario/missing.ini",       // no such file
-        "8=scenario",                   // a folder, not a file
-        "-2=scenario/001scn.ini",       // negative numbers other than -1 are works
+        "; Лабораторные работы",       // no "=": no number
+        "",                            // empty
+        "Heading=scenario/001scn.ini", // a word before "="
+        "=scenario/001scn.ini",        // nothing before "="
+        "1.5=scenario/001scn.ini",     // not an integer
+        "-1=scenario/001scn.ini",      // "none chosen"
+        "7=scenario/missing.ini",      // no such file
+        "8=scenario",                  // a folder, not a file
+        "-2=scenario/001scn.ini",      // negative numbers other than -1 are works
         "5=scenario/002scn.ini",
     });
     EXPECT_EQ(ids(catalogue), (std::vector<int>{-2, 5}));
@@ -63,10 +65,11 @@ TEST_F(CatalogueFileTest, LinesThatAreSkipped)
 
 TEST_F(CatalogueFileTest, LaterLineReplacesTheEarlierWork)
 {
-    const tExperimentCatalogue catalogue = load({"3=scenario/001scn.ini", "4=other.ini", "3=scenario/002scn.ini"});
+    const tExperimentCatalogue catalogue =
+        load({"3=scenario/001scn.ini", "4=other.ini", "3=scenario/002scn.ini"});
     EXPECT_EQ(ids(catalogue), (std::vector<int>{3, 4}));
     EXPECT_EQ(catalogue.Find(3)->Name, "Вторая");
-    EXPECT_TRUE(catalogue.Find(3)->Sensors.empty());   // nothing of the earlier file remains
+    EXPECT_TRUE(catalogue.Find(3)->Sensors.empty()); // nothing of the earlier file remains
     EXPECT_EQ(catalogue.Find(3)->ID, 3);
 }
 
@@ -74,10 +77,10 @@ TEST_F(CatalogueFileTest, PathsResolveAgainstTheFolderWhateverTheCurrentDirector
 {
     ASSERT_NE(QDir::currentPath(), dir.path());
     const tExperimentCatalogue catalogue = load({
-        "1=scenario\\001scn.ini",                 // Windows separators
+        "1=scenario\\001scn.ini", // Windows separators
         "2=.\\scenario\\002scn.ini",
-        "3= other.ini ",                         // blanks around the path
-        "4=" + dir.filePath("scenario/001scn.ini"),   // absolute
+        "3= other.ini ",                            // blanks around the path
+        "4=" + dir.filePath("scenario/001scn.ini"), // absolute
         "5=scenario/../other.ini",
     });
     EXPECT_EQ(ids(catalogue), (std::vector<int>{1, 2, 3, 4, 5}));
@@ -87,8 +90,8 @@ TEST_F(CatalogueFileTest, PathsResolveAgainstTheFolderWhateverTheCurrentDirector
 
 TEST_F(CatalogueFileTest, ScenarioErrorsAreReportedAndTheLoadGoesOn)
 {
-    WriteCp1251Lines(dir.filePath("bad.ini"), {"[General]", "Name=Плохая", "SensorCount=1", "[Sensor0]", "Name=M",
-                                               "AltSensor=M"});
+    WriteCp1251Lines(dir.filePath("bad.ini"),
+                     {"[General]", "Name=Плохая", "SensorCount=1", "[Sensor0]", "Name=M", "AltSensor=M"});
     const tExperimentCatalogue catalogue = load({"9=bad.ini", "10=other.ini"});
     EXPECT_EQ(errors, QStringList{"Experiment 9 error: Circular link detected!"});
     EXPECT_EQ(ids(catalogue), (std::vector<int>{9, 10}));

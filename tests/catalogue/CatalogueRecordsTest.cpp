@@ -48,7 +48,7 @@ TEST(CatalogueRecords, CopiesShareNothingWithTheirSource)
 
     tMyExperiment copy = source;
     EXPECT_EQ(copy, source);
-    EXPECT_EQ(copy.Sensors[0].FormatY, "");   // copied, not defaulted
+    EXPECT_EQ(copy.Sensors[0].FormatY, ""); // copied, not defaulted
     copy.Process.Add("Syncronized=1");
     copy.Sensors[0].Freq = 1;
     copy.Sensors[0].Alternatives[0].Freq = 2;
@@ -81,14 +81,14 @@ TEST(CatalogueRecords, NameValueLookupTakesTheFirstLineWithoutRegardToCase)
     EXPECT_TRUE(list.HasName("Empty"));
     EXPECT_EQ(list.Value("Empty"), "");
     EXPECT_FALSE(list.HasName("Missing"));
-    EXPECT_FALSE(list.HasName("Blank"));   // the blank belongs to the name
-    EXPECT_EQ(list.Lines().at(4), "NoEquals");   // file order, nothing sorted or dropped
+    EXPECT_FALSE(list.HasName("Blank"));       // the blank belongs to the name
+    EXPECT_EQ(list.Lines().at(4), "NoEquals"); // file order, nothing sorted or dropped
 }
 
 TEST(CatalogueRecords, OptionsReadAsIntegersAndFlags)
 {
-    const tNameValueList list{"HideUnusedSensors=0", "Syncronized=abc", "UsePreProcess=True", "AutoOpen=true ",
-                              "Count= 12"};
+    const tNameValueList list{"HideUnusedSensors=0", "Syncronized=abc", "UsePreProcess=True",
+                              "AutoOpen=true ", "Count= 12"};
     EXPECT_EQ(list.IntValue("HideUnusedSensors", 1), 0);
     EXPECT_EQ(list.IntValue("Syncronized", 0), 0);
     EXPECT_EQ(list.IntValue("Missing", 7), 7);
@@ -147,9 +147,9 @@ TEST(CatalogueRecords, SensorEntryBindsToItselfOrItsAlternative)
 
     EXPECT_TRUE(sensor.AcceptsModel("G347"));
     EXPECT_TRUE(sensor.AcceptsModel("G348"));
-    EXPECT_FALSE(sensor.AcceptsModel("g348"));   // model codes compare exactly
+    EXPECT_FALSE(sensor.AcceptsModel("g348")); // model codes compare exactly
     EXPECT_EQ(sensor.BindTo("G347"), sensor);
-    EXPECT_EQ(sensor.BindTo("G348").Freq, 200);   // the first matching alternative
+    EXPECT_EQ(sensor.BindTo("G348").Freq, 200); // the first matching alternative
     EXPECT_EQ(sensor.BindTo("Q347"), tMySensor());
 }
 

@@ -1,7 +1,7 @@
 // The experiment chooser under the offscreen platform: the tree it shows, when OK is
 // possible, how the dialog ends, and what a failed load leaves behind.
-#include "CatalogueTestSupport.h"
 #include "catalogue/ExperimentFM.h"
+#include "CatalogueTestSupport.h"
 #include "catalogue/MainDM.h"
 #include "core/Exceptions.h"
 #include "platform/widgets/MessageBox.h"
@@ -12,7 +12,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 QStringList g_messages;
 
@@ -24,7 +25,8 @@ QMessageBox::StandardButton recordMessage(const QString &text, const QString &ca
     return QMessageBox::Ok;
 }
 
-class ExperimentFMTest : public testing::Test {
+class ExperimentFMTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -87,21 +89,22 @@ TEST_F(ExperimentFMTest, ShowsTheSortedTreeAndAllowsOkOnlyOnAWork)
     EXPECT_FALSE(form->sbAdd->isVisibleTo(form.get()));
     EXPECT_FALSE(form->sbDelete->isVisibleTo(form.get()));
     EXPECT_FALSE(form->sbEdit->isVisibleTo(form.get()));
-    EXPECT_EQ(outline(form->tvExperiments->invisibleRootItem()), "Механика( 2. Маятник, 12. Резонанс), Пустая группа");
-    EXPECT_EQ(dmMain->Experiments.Count(), 6);   // the catalogue now holds the files' works
+    EXPECT_EQ(outline(form->tvExperiments->invisibleRootItem()),
+              "Механика( 2. Маятник, 12. Резонанс), Пустая группа");
+    EXPECT_EQ(dmMain->Experiments.Count(), 6); // the catalogue now holds the files' works
     EXPECT_FALSE(dmMain->Experiments.Contains(100));
 
-    EXPECT_FALSE(form->acOK->isEnabled());   // nothing selected
+    EXPECT_FALSE(form->acOK->isEnabled()); // nothing selected
     EXPECT_EQ(form->SelectedID(), -1);
     form->tvExperiments->setCurrentItem(find(*form, "Механика"));
-    EXPECT_FALSE(form->acOK->isEnabled());   // a group with works
+    EXPECT_FALSE(form->acOK->isEnabled()); // a group with works
     EXPECT_FALSE(form->bbOk->isEnabled());
     form->tvExperiments->setCurrentItem(find(*form, " 2. Маятник"));
     EXPECT_TRUE(form->acOK->isEnabled());
     EXPECT_TRUE(form->bbOk->isEnabled());
     EXPECT_EQ(form->SelectedID(), 3);
     form->tvExperiments->setCurrentItem(find(*form, "Пустая группа"));
-    EXPECT_TRUE(form->acOK->isEnabled());    // a group without works is a leaf
+    EXPECT_TRUE(form->acOK->isEnabled()); // a group without works is a leaf
     EXPECT_EQ(form->SelectedID(), 4);
 
     // A look at the dialog as the user sees it.
@@ -181,7 +184,8 @@ TEST_F(ExperimentFMTest, ShippedCatalogueShowsTheBuiltInWorks)
     TfmExperiment form(nullptr, "experiments.txt", VELTRIN_BIN_DIR);
     EXPECT_TRUE(g_messages.isEmpty());
     ASSERT_EQ(form.tvExperiments->topLevelItemCount(), 16);
-    EXPECT_EQ(form.tvExperiments->topLevelItem(0)->text(0), " 1. Измерение ускорения свободного падения тела");
+    EXPECT_EQ(form.tvExperiments->topLevelItem(0)->text(0),
+              " 1. Измерение ускорения свободного падения тела");
     EXPECT_EQ(form.tvExperiments->topLevelItem(15)->text(0),
               "16. Изучение интерференции лазерного излучения на двух щелях");
     form.tvExperiments->setCurrentItem(form.tvExperiments->topLevelItem(4));

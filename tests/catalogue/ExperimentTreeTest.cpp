@@ -1,9 +1,10 @@
 // The chooser's tree of works and groups, built from the catalogue without widgets.
+#include "catalogue/ExperimentTree.h"
 #include "CatalogueTestSupport.h"
 #include "catalogue/BuiltinCatalogue.h"
-#include "catalogue/ExperimentTree.h"
 
-namespace {
+namespace
+{
 
 void addGroup(tExperimentCatalogue &catalogue, int id, int parent, const QString &name, bool visible = true)
 {
@@ -39,14 +40,14 @@ TEST(ExperimentTree, GroupsFollowTheOrderOfTheNumbers)
     tExperimentCatalogue catalogue;
     addGroup(catalogue, 1, -1, "G1");
     addGroup(catalogue, 2, 1, "G2");
-    addGroup(catalogue, 3, -1, "G3");   // stands under G1: only one level up from G2
+    addGroup(catalogue, 3, -1, "G3"); // stands under G1: only one level up from G2
     EXPECT_EQ(outline(BuildExperimentTree(catalogue)), "+G1(+G2, +G3)");
 }
 
 TEST(ExperimentTree, WorksStandUnderTheirGroupOrAtTheTop)
 {
     tExperimentCatalogue catalogue;
-    addWork(catalogue, 5, 10, "11. Before its group");   // the group has no node yet
+    addWork(catalogue, 5, 10, "11. Before its group"); // the group has no node yet
     addGroup(catalogue, 10, -1, "Механика");
     addWork(catalogue, 11, 10, " 2. Маятник");
     addWork(catalogue, 12, 10, "10. Блок");

@@ -1,15 +1,17 @@
 // Reading one scenario file: general values, whole sections, sensor sections with their
 // defaults and the chain of alternative sensors.
-#include "CatalogueTestSupport.h"
 #include "catalogue/ScenarioReader.h"
+#include "CatalogueTestSupport.h"
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
-class ScenarioReaderTest : public testing::Test {
+class ScenarioReaderTest : public testing::Test
+{
 protected:
     // Writes the scenario and reads it as work 12; returns the reader's error text.
     QString read(const QStringList &lines)
@@ -28,14 +30,14 @@ protected:
 
 TEST_F(ScenarioReaderTest, GeneralValuesAndWholeSections)
 {
-    const QString error = read({"[General]", "ID=99", "ParentID=3", "Name= 7. Газ ", "Visible=1", "SensorCount=0",
-                                "[Process]", "UseAutoAdd=true", "Chart0_Function5=Y=A/X", "Chart0_Function5=Y=A/X^0.5",
-                                "[table]", "FieldCount=1", "[SourceData]", "V1, мл=", "Vo, мл=\" 0.3 \"",
-                                "[Measure]", "; a comment", "UsePreProcess=True"});
+    const QString error = read(
+        {"[General]", "ID=99", "ParentID=3", "Name= 7. Газ ", "Visible=1", "SensorCount=0", "[Process]",
+         "UseAutoAdd=true", "Chart0_Function5=Y=A/X", "Chart0_Function5=Y=A/X^0.5", "[table]", "FieldCount=1",
+         "[SourceData]", "V1, мл=", "Vo, мл=\" 0.3 \"", "[Measure]", "; a comment", "UsePreProcess=True"});
     EXPECT_EQ(error, "");
-    EXPECT_EQ(work().ID, 12);   // the catalogue line's number, not the file's
+    EXPECT_EQ(work().ID, 12); // the catalogue line's number, not the file's
     EXPECT_EQ(work().ParentID, 3);
-    EXPECT_EQ(work().Name, "7. Газ");   // blanks around a bare value are the ini reader's
+    EXPECT_EQ(work().Name, "7. Газ"); // blanks around a bare value are the ini reader's
     EXPECT_TRUE(work().Visible);
     EXPECT_TRUE(work().Sensors.empty());
     // Repeated names keep their own values, in file order.
@@ -56,13 +58,19 @@ TEST_F(ScenarioReaderTest, VisibleAndSensorCount)
         std::size_t sensors;
     };
     const std::vector<Case> cases = {
-        {{"Visible=0"}, false, 0},      {{"Visible=2"}, false, 0},       {{"Visible=-1"}, false, 0},
-        {{"Visible=yes"}, true, 0},     {{}, true, 0},                   {{"SensorCount=abc"}, true, 0},
-        {{"SensorCount=-3"}, true, 0},  {{"SensorCount=2"}, true, 2},
+        {{"Visible=0"}, false, 0},
+        {{"Visible=2"}, false, 0},
+        {{"Visible=-1"}, false, 0},
+        {{"Visible=yes"}, true, 0},
+        {{}, true, 0},
+        {{"SensorCount=abc"}, true, 0},
+        {{"SensorCount=-3"}, true, 0},
+        {{"SensorCount=2"}, true, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.general.join(",").toStdString());
-        EXPECT_EQ(read(QStringList{"[General]"} + c.general + QStringList{"[Sensor0]", "Name=A", "[Sensor1]", "Name=B"}),
+        EXPECT_EQ(read(QStringList{"[General]"} + c.general +
+                       QStringList{"[Sensor0]", "Name=A", "[Sensor1]", "Name=B"}),
                   "");
         EXPECT_EQ(work().Visible, c.visible);
         EXPECT_EQ(work().Sensors.size(), c.sensors);
@@ -81,12 +89,11 @@ TEST_F(ScenarioReaderTest, MissingFileOrSectionsGiveAnEmptyWork)
 
 TEST_F(ScenarioReaderTest, SensorSectionValuesAndDefaults)
 {
-    ASSERT_EQ(read({"[General]", "SensorCount=4",
-                    "[Sensor0]", "Name=R541", "ID=29", "Freq=500", "Min=1,5", "Max=2.5", "MinX=-1", "MaxX=abc",
-                    "FormatY=", "FormatX=0.00",
-                    "[Sensor0_Params]", "Mode=1", "Checked1=0",
-                    "[Sensor1]", "Name=G347", "Freq=abc", "ID=x", "Min=", "Max=1e3",
-                    "[Sensor2]", "Name=Q347"}),
+    ASSERT_EQ(read({"[General]", "SensorCount=4", "[Sensor0]",        "Name=R541", "ID=29",
+                    "Freq=500",  "Min=1,5",       "Max=2.5",          "MinX=-1",   "MaxX=abc",
+                    "FormatY=",  "FormatX=0.00",  "[Sensor0_Params]", "Mode=1",    "Checked1=0",
+                    "[Sensor1]", "Name=G347",     "Freq=abc",         "ID=x",      "Min=",
+                    "Max=1e3",   "[Sensor2]",     "Name=Q347"}),
               "");
     ASSERT_EQ(work().Sensors.size(), 4u);
     const tMySensor &s0 = work().Sensors[0];
@@ -96,17 +103,17 @@ TEST_F(ScenarioReaderTest, SensorSectionValuesAndDefaults)
     EXPECT_EQ(s0.Min, 1.5);
     EXPECT_EQ(s0.Max, 2.5);
     EXPECT_EQ(s0.MinX, -1);
-    EXPECT_EQ(s0.MaxX, 20);          // not a number: the default stays
-    EXPECT_EQ(s0.FormatY, "");       // present and empty
+    EXPECT_EQ(s0.MaxX, 20);    // not a number: the default stays
+    EXPECT_EQ(s0.FormatY, ""); // present and empty
     EXPECT_EQ(s0.FormatX, "0.00");
     EXPECT_EQ(s0.Params.Lines(), QStringList({"Mode=1", "Checked1=0"}));
 
     const tMySensor &s1 = work().Sensors[1];
-    EXPECT_EQ(s1.Freq, 10000);       // present but not an integer
+    EXPECT_EQ(s1.Freq, 10000); // present but not an integer
     EXPECT_EQ(s1.ID, -1);
-    EXPECT_EQ(s1.Min, 0);            // empty: unchanged
+    EXPECT_EQ(s1.Min, 0); // empty: unchanged
     EXPECT_EQ(s1.Max, 1000);
-    EXPECT_EQ(s1.FormatY, "0.###");  // missing: the default
+    EXPECT_EQ(s1.FormatY, "0.###"); // missing: the default
 
     // Sections 2 and 3: present with only a name, and missing altogether.
     for (std::size_t i : {2u, 3u}) {
@@ -118,8 +125,7 @@ TEST_F(ScenarioReaderTest, SensorSectionValuesAndDefaults)
 
 TEST_F(ScenarioReaderTest, AlternativeChainInChainOrder)
 {
-    ASSERT_EQ(read({"[General]", "SensorCount=1",
-                    "[Sensor0]", "Name=G347", "AltSensor=g348", "Freq=100",
+    ASSERT_EQ(read({"[General]", "SensorCount=1", "[Sensor0]", "Name=G347", "AltSensor=g348", "Freq=100",
                     "[G348]", "Name=G348", "AltSensor=G341", "Freq=200", "[G348_Params]", "Cooperative=1",
                     "[G341]", "Name=G341", "Freq=300"}),
               "");
@@ -153,21 +159,22 @@ TEST_F(ScenarioReaderTest, CircularChainsEndWithTheError)
         // The sensor names itself.
         {{"[Sensor0]", "Name=M", "AltSensor=m"}, 0},
         // M1 -> M2 -> M3 -> back to M2; the sensor before it stays.
-        {{"[Sensor0]", "Name=A", "[Sensor1]", "Name=M1", "AltSensor=M2", "[M2]", "Name=M2", "AltSensor=M3", "[M3]",
-          "Name=M3", "AltSensor=M2", "[Sensor2]", "Name=B"},
+        {{"[Sensor0]", "Name=A", "[Sensor1]", "Name=M1", "AltSensor=M2", "[M2]", "Name=M2", "AltSensor=M3",
+          "[M3]", "Name=M3", "AltSensor=M2", "[Sensor2]", "Name=B"},
          1},
         // Section names that are not model codes, looping back to a section.
-        {{"[Sensor0]", "Name=M1", "AltSensor=Alt1", "[Alt1]", "Name=M2", "AltSensor=Alt2", "[Alt2]", "Name=M3",
-          "AltSensor=ALT1"},
+        {{"[Sensor0]", "Name=M1", "AltSensor=Alt1", "[Alt1]", "Name=M2", "AltSensor=Alt2", "[Alt2]",
+          "Name=M3", "AltSensor=ALT1"},
          0},
         // A section that links back to the sensor's own section.
         {{"[Sensor0]", "Name=M1", "AltSensor=Alt1", "[Alt1]", "Name=M2", "AltSensor=Sensor0"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines.join(" ").toStdString());
-        EXPECT_EQ(read(QStringList{"[General]", "Name=Газ", "SensorCount=3", "[Process]", "A=1"} + c.lines), circular);
+        EXPECT_EQ(read(QStringList{"[General]", "Name=Газ", "SensorCount=3", "[Process]", "A=1"} + c.lines),
+                  circular);
         EXPECT_EQ(work().Sensors.size(), c.sensorsKept);
-        EXPECT_EQ(work().Name, "Газ");   // what was read before the error stays
+        EXPECT_EQ(work().Name, "Газ"); // what was read before the error stays
         EXPECT_EQ(work().Process.Lines(), QStringList{"A=1"});
     }
 }

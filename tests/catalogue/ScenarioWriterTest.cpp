@@ -1,16 +1,17 @@
 // Writing scenario files: what is written reads back into an equal record, for the
 // built-in works and for the shipped files beside the program.
+#include "catalogue/ScenarioWriter.h"
 #include "CatalogueTestSupport.h"
 #include "catalogue/BuiltinCatalogue.h"
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/ScenarioReader.h"
-#include "catalogue/ScenarioWriter.h"
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 tMyExperiment readBack(const tMyExperiment &work, const QString &path)
 {
@@ -58,8 +59,8 @@ TEST(ScenarioWriter, ValuesTheIniReaderWouldChangeAreQuoted)
     work.Name = " 8. Работа";
     work.Visible = false;
     work.ParentID = 2;
-    work.Process = {"Caption= Y =", "Quoted=\"x\"", "Single='y'", "Half=\"z", "Empty=", "Tab=\ta", "Same=1",
-                    "same=2"};
+    work.Process = {"Caption= Y =", "Quoted=\"x\"", "Single='y'", "Half=\"z",
+                    "Empty=",       "Tab=\ta",      "Same=1",     "same=2"};
     tMySensor sensor;
     sensor.Name = "R541";
     sensor.Min = -0.1;
@@ -103,14 +104,14 @@ TEST(ScenarioWriter, AlternativesReadBackInChainOrder)
 TEST(ScenarioWriter, LinesNoIniFileCanHoldAreRefused)
 {
     QTemporaryDir dir;
-    for (const QString &line : {QString("NoEquals"), QString(" Blank=1"), QString(";Comment=1"), QString("[X]=1"),
-                                QString("=value")}) {
+    for (const QString &line : {QString("NoEquals"), QString(" Blank=1"), QString(";Comment=1"),
+                                QString("[X]=1"), QString("=value")}) {
         tMyExperiment work;
         work.Table = {line};
         EXPECT_THROW(ScenarioWriter::ScenarioText(work), Exception) << line;
     }
     tMyExperiment work;
-    work.Name = "日本";   // outside code page 1251
+    work.Name = "日本"; // outside code page 1251
     EXPECT_THROW(ScenarioWriter::WriteScenarioFile(work, dir.filePath("a.ini")), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath("a.ini")));
     EXPECT_THROW(ScenarioWriter::WriteScenarioFile(tMyExperiment(), dir.filePath("no/such/folder/a.ini")),

@@ -15,7 +15,8 @@
 #include <QSaveFile>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void exportBuiltin(const QDir &folder)
 {
@@ -31,7 +32,8 @@ void exportBuiltin(const QDir &folder)
     }
     QSaveFile file(folder.filePath(QStringLiteral("experiments.txt")));
     if (!file.open(QIODevice::WriteOnly) || file.write(ToCp1251(list)) < 0 || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot write \"%1\". %2").arg(file.fileName(), file.errorString()));
+        throw EFCreateError(
+            QStringLiteral("Cannot write \"%1\". %2").arg(file.fileName(), file.errorString()));
     std::printf("%d works written to %s\n", catalogue.Count(), qPrintable(folder.absolutePath()));
 }
 
@@ -46,10 +48,11 @@ void printList(QString &out, int id, const QString &section, const tNameValueLis
 void printSensor(QString &out, int id, const QString &section, const tMySensor &sensor)
 {
     printList(out, id, section,
-              {"ID=" + QString::number(sensor.ID), "Name=" + sensor.Name, "Freq=" + QString::number(sensor.Freq),
-               "Min=" + ScenarioWriter::RealText(sensor.Min), "Max=" + ScenarioWriter::RealText(sensor.Max),
-               "MinX=" + ScenarioWriter::RealText(sensor.MinX), "MaxX=" + ScenarioWriter::RealText(sensor.MaxX),
-               "FormatX=" + sensor.FormatX, "FormatY=" + sensor.FormatY});
+              {"ID=" + QString::number(sensor.ID), "Name=" + sensor.Name,
+               "Freq=" + QString::number(sensor.Freq), "Min=" + ScenarioWriter::RealText(sensor.Min),
+               "Max=" + ScenarioWriter::RealText(sensor.Max), "MinX=" + ScenarioWriter::RealText(sensor.MinX),
+               "MaxX=" + ScenarioWriter::RealText(sensor.MaxX), "FormatX=" + sensor.FormatX,
+               "FormatY=" + sensor.FormatY});
     printList(out, id, section + QStringLiteral("_Params"), sensor.Params);
 }
 
