@@ -102,7 +102,10 @@ void PtyEmulator::Serve()
                 outbox += m_engine->Feed(QByteArray(buffer, int(count)));
             }
         }
-        outbox += m_engine->Idle();
+        // Streamed output is taken only while the host keeps up, so a host that stops
+        // reading holds the stream back instead of growing the outbox.
+        if (outbox.size() < 65536)
+            outbox += m_engine->Idle();
         if (!outbox.isEmpty()) {
             const ssize_t count = write(m_master, outbox.constData(), size_t(outbox.size()));
             if (count > 0) {
