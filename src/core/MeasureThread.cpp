@@ -8,16 +8,18 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
-void RaisePriorityBestEffort(std::thread &thread)
+// A little above the normal priority, never real-time: a thread that reads a fast link
+// without pause must not starve the rest of the system. Without the privilege to raise it,
+// the thread keeps the normal priority.
+void RaiseOwnPriorityBestEffort()
 {
-    // Real-time priority needs privileges the program usually lacks; then the thread
-    // simply keeps the normal one.
-    sched_param parameter{};
-    parameter.sched_priority = sched_get_priority_min(SCHED_RR);
-    pthread_setschedparam(thread.native_handle(), SCHED_RR, &parameter);
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -2);
 }
 
 QString FailureText(const char *what)
@@ -33,7 +35,6 @@ tMeasureThread::tMeasureThread(uint8_t portMask, DeviceTransport *transport, int
       m_deviceNumber(deviceNumber), m_fixWine(fixWine)
 {
     m_thread = std::thread([this] { Run(); });
-    RaisePriorityBestEffort(m_thread);
 }
 
 tMeasureThread::~tMeasureThread()
@@ -92,6 +93,7 @@ void tMeasureThread::QueuePacket(const tPacket &packet)
 
 void tMeasureThread::Run()
 {
+    RaiseOwnPriorityBestEffort();
     // A failure must not end the acquisition unnoticed: the window is told, as for a start
     // that got no valid reply, and stops the measurement.
     try {

@@ -208,17 +208,15 @@ void tMeasureThread::ReadOlderStream(SerialLine &line, int packetSize)
         const bool ok = line.Read(target, room, received);
         if (received > room)
             received = room;
-        if (logMeasure && LogWrites()) {
-            if (ok) {
-                const int carried = packetSize - 4 - int(room);
-                const uint8_t *data = target - carried;
-                ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received)
-                                + "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize="
-                                + QByteArray::number(packetSize) + "\r\n"
-                                + HexDump(data, carried + int(received), true) + "\r\n");
-            } else {
-                ProgramLog->Log(QByteArray("ReadTimeout"));
-            }
+        if (!ok) {
+            LogToProgramLog("ReadTimeout");
+        } else if (logMeasure && LogWrites()) {
+            const int carried = packetSize - 4 - int(room);
+            const uint8_t *data = target - carried;
+            ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received)
+                            + "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize="
+                            + QByteArray::number(packetSize) + "\r\n"
+                            + HexDump(data, carried + int(received), true) + "\r\n");
         }
         tPacket packet = builder.Finish(received);
         if (logMeasure && LogWrites() && !builder.Carry().empty()) {
