@@ -79,6 +79,9 @@ public:
     int GetPacketCount() const;
     // The oldest queued packet (Data null, Size 0 when none); the caller frees Data.
     void GetPacket(tPacket &packet);
+    // One notification of a BLE link, on a thread of the BLE library: to the measurement
+    // thread while one runs, otherwise into the link's receive buffer.
+    void OnBLEData(const uint8_t *data, uint32_t count);
 
     // --- accessors
     QString GetName() const { return Name; }

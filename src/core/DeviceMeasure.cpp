@@ -2,8 +2,10 @@
 // the thread, sends the stop request, puts the line back to its idle speed and purges it.
 #include "core/Device.h"
 
+#include "core/BleTransport.h"
 #include "core/Exceptions.h"
 #include "core/FTDILibrary.h"
+#include "core/HidTransport.h"
 #include "core/LogFile.h"
 #include "core/MeasureThread.h"
 #include "core/SettingValue.h"
@@ -35,9 +37,31 @@ bool tDevice::Start(uint8_t portMask)
     int32_t speedWord = Speed;
     if (DeviceType == DeviceType::COM && !SpeedUp)
         speedWord = -Speed;
+    auto *ble = DeviceType == DeviceType::BLE ? dynamic_cast<BleTransport *>(Transport.get()) : nullptr;
+    if (ble) {
+        speedWord = int32_t(uint32_t(ble->Service()) << 16 | ble->WriteCharacteristic());
+        LogToProgramLog(QStringLiteral("BLE START!"));
+        ble->PurgeReceived();
+        try {
+            Thread = std::make_unique<tMeasureThread>(portMask, Transport.get(), speedWord, DeviceType,
+                                                      GetDeviceNumber(), fixWine);
+        } catch (const Exception &e) {
+            LogToProgramLog(e.message());
+            return true;
+        }
+        // From here on notifications go to the thread; the start reply may already be here.
+        ble->AttachThread(Thread.get());
+        return true;
+    }
     Thread = std::make_unique<tMeasureThread>(portMask, Transport.get(), speedWord, DeviceType, GetDeviceNumber(),
                                               fixWine);
     return Thread != nullptr;
+}
+
+void tDevice::OnBLEData(const uint8_t *data, uint32_t count)
+{
+    if (auto *ble = dynamic_cast<BleTransport *>(Transport.get()))
+        ble->OnNotification(data, count);
 }
 
 bool tDevice::IsMeasuring() const
@@ -58,6 +82,9 @@ void tDevice::GetPacket(tPacket &packet)
 void tDevice::Stop() noexcept
 {
     if (Thread) {
+        // No notification may reach the thread once it is being stopped and freed.
+        if (auto *ble = dynamic_cast<BleTransport *>(Transport.get()))
+            ble->AttachThread(nullptr);
         Thread->Stop();
         Thread->WaitFor();
         Thread.reset();
@@ -87,7 +114,13 @@ void tDevice::Stop() noexcept
     }
 
     std::this_thread::sleep_for(SettleAfterStop);
-    if (!sent || !line)
+    if (!sent)
+        return;
+    if (auto *hid = dynamic_cast<HidTransport *>(Transport.get())) {
+        hid->DrainAfterStop(IntSetting(Config, QStringLiteral("MaxPackets"), 0));
+        return;
+    }
+    if (!line)
         return;
     if (DeviceType == DeviceType::FTDI && !FTDITableLoaded())
         return;

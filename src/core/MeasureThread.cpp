@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +33,7 @@ QString FailureText(const char *what)
 tMeasureThread::tMeasureThread(uint8_t portMask, DeviceTransport *transport, int32_t speedWord,
                                uint8_t deviceType, int32_t deviceNumber, bool fixWine)
     : m_portMask(portMask), m_transport(transport), m_speedWord(speedWord), m_deviceType(deviceType),
-      m_deviceNumber(deviceNumber), m_fixWine(fixWine)
+      m_deviceNumber(deviceNumber), m_fixWine(fixWine), m_stopEvent(eventfd(0, EFD_CLOEXEC))
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -45,11 +46,16 @@ tMeasureThread::~tMeasureThread()
     for (tPacket &packet : m_queue)
         delete[] packet.Data;
     m_queue.clear();
+    if (m_stopEvent >= 0)
+        ::close(m_stopEvent);
 }
 
 void tMeasureThread::Stop()
 {
     m_terminated = true;
+    const uint64_t one = 1;
+    if (m_stopEvent >= 0)
+        (void)::write(m_stopEvent, &one, sizeof one);
 }
 
 void tMeasureThread::WaitFor()
@@ -119,6 +125,12 @@ void tMeasureThread::Execute()
         break;
     case 1:
         ExecuteCOM();
+        break;
+    case 2:
+        ExecuteHID();
+        break;
+    case 3:
+        ExecuteBLE();
         break;
     default:
         throw Exception(QStringLiteral("tMeasureThread::Execute: Unknown device type"));

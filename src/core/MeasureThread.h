@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     bool IsFinished() const { return m_finished.load(); }
     // Notification bytes of a BLE link, appended to the thread's buffer.
     void OnBLEData(const uint8_t *data, uint32_t count);
+    // Takes up to `wanted` bytes of the BLE buffer into `destination`, looking every 50 ms
+    // until that many are there or `timeoutMs` has passed; true when it took any.
+    bool WaitBLEData(uint8_t *destination, uint32_t wanted, uint32_t timeoutMs, uint32_t &taken);
 
     // The start request of the hub form for a port mask: "START <mask>\r\n".
     static QByteArray HubStartRequest(uint8_t portMask);
@@ -59,6 +63,10 @@ protected:
     void Execute();
     void ExecuteCOM();
     void ExecuteFTDI();
+    void ExecuteHID();
+    void ExecuteBLE();
+    // Becomes readable when Stop() is called; a blocked HID read waits on it too.
+    int StopEvent() const { return m_stopEvent; }
     bool Terminated() const { return m_terminated.load(); }
     void QueuePacket(const tPacket &packet);
     int32_t SpeedWord() const { return m_speedWord; }
@@ -71,6 +79,12 @@ private:
     void ExecuteSerialLine(SerialLine &line, bool ftdi);
     void ReadHubFrames(SerialLine &line, int packetSize);
     void ReadOlderStream(SerialLine &line, int packetSize);
+    // Built frames over a read step of the HID and BLE loops: the step reads at most `room`
+    // bytes at `target` and tells how it went; an abandoned read (a stop) drops its frame
+    // without counting it.
+    enum class ReadStep { Succeeded, Failed, Abandoned };
+    using ReadStepFunction = std::function<ReadStep(uint8_t *target, uint32_t room, uint32_t &received)>;
+    void ReadBuiltFrames(int packetSize, const ReadStepFunction &read);
 
     const uint8_t m_portMask;
     DeviceTransport *const m_transport;
@@ -84,6 +98,7 @@ private:
     std::mutex m_bleLock;
     std::vector<uint8_t> m_bleBuffer;
 
+    const int m_stopEvent;   // eventfd, signalled by Stop() and never reset
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_finished{false};
     std::thread m_thread;

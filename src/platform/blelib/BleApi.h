@@ -83,3 +83,25 @@ BLE_STATUS WCHBLERegisterRSSINotify(BLE_HANDLE device, BLE_RSSI_ROUTINE routine,
 BLE_STATUS WCHBLEGetMtu(BLE_HANDLE device, uint16_t *mtu);
 
 } // extern "C"
+
+// Pointer types of the functions, for binding them at run time.
+using PWCHBLEInit = decltype(&WCHBLEInit);
+using PWCHBLEIsBluetoothOpened = decltype(&WCHBLEIsBluetoothOpened);
+using PWCHBLEGetBluetoothVer = decltype(&WCHBLEGetBluetoothVer);
+using PWCHBLEIsLowEnergySupported = decltype(&WCHBLEIsLowEnergySupported);
+using PWCHBLEIsPeripheralRoleSupported = decltype(&WCHBLEIsPeripheralRoleSupported);
+using PWCHBLEIsCentralRoleSupported = decltype(&WCHBLEIsCentralRoleSupported);
+using PWCHBLEAreLowEnergySecureConnectionsSupported = decltype(&WCHBLEAreLowEnergySecureConnectionsSupported);
+using PWCHBLEIsAdvertisementOffloadSupported = decltype(&WCHBLEIsAdvertisementOffloadSupported);
+using PWCHBLEEnumDevice = decltype(&WCHBLEEnumDevice);
+using PWCHBLEEnumCH914X = decltype(&WCHBLEEnumCH914X);
+using PWCHBLEOpenDevice = decltype(&WCHBLEOpenDevice);
+using PWCHBLECloseDevice = decltype(&WCHBLECloseDevice);
+using PWCHBLEGetAllServicesUUID = decltype(&WCHBLEGetAllServicesUUID);
+using PWCHBLEGetCharacteristicByUUID = decltype(&WCHBLEGetCharacteristicByUUID);
+using PWCHBLEGetCharacteristicAction = decltype(&WCHBLEGetCharacteristicAction);
+using PWCHBLEWriteCharacteristic = decltype(&WCHBLEWriteCharacteristic);
+using PWCHBLEReadCharacteristic = decltype(&WCHBLEReadCharacteristic);
+using PWCHBLERegisterReadNotify = decltype(&WCHBLERegisterReadNotify);
+using PWCHBLERegisterRSSINotify = decltype(&WCHBLERegisterRSSINotify);
+using PWCHBLEGetMtu = decltype(&WCHBLEGetMtu);
