@@ -1,11 +1,14 @@
 #include "shell/Application.h"
 
+#include "catalogue/MainDM.h"
 #include "core/Exceptions.h"
 #include "core/LogFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/MainFM.h"
+#include "shell/ShellIcons.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,13 +18,18 @@
 
 namespace {
 
+constexpr int kSystemError = 903;
+constexpr int kNoSynchronisation = 1002;
+const QString kInstanceKey = QStringLiteral("Veltrin-{C4BC8DBF-CE0B-4714-985D-2AEEC4B4F6D6}");
+
+void freeLog()
+{
+    delete ProgramLog;
+    ProgramLog = nullptr;
+}
+
 void reportError(const QString &message)
 {
-    if (ProgramLog) {
-        ProgramLog->Log(message + QStringLiteral("\r\n"));
-        delete ProgramLog;
-        ProgramLog = nullptr;
-    }
     ShowError(nullptr, message);
 }
 
@@ -37,7 +45,47 @@ void quitLaterUnderTest()
         std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
         std::fflush(stderr);
     });
-    QTimer::singleShot(std::max(delay, 0), fmMain, [] { QApplication::quit(); });
+    // exit(), not quit(): quitting closes the windows first, and the main window asks.
+    QTimer::singleShot(std::max(delay, 0), fmMain, [] { QApplication::exit(0); });
+}
+
+// The data module, then the main window, the message loop, and the end of the run.
+void run()
+{
+    ProgramLog = new tLogFile(ProgramFileWithExtension(QStringLiteral(".log")));
+    ProgramLog->Log(LoadStr(5000));
+    try {
+        // The main window's constructor and start-up read the catalogue: the data module
+        // comes first.
+        if (!dmMain)
+            dmMain = new TdmMain();
+        fmMain = new TfmMain();
+        fmMain->showMaximized();
+        quitLaterUnderTest();
+        QApplication::exec();
+        // The main window goes before the last line, so what its closing logs (devices,
+        // threads) still has the log and comes before the closing line.
+        delete fmMain;
+        fmMain = nullptr;
+        ProgramLog->Log(LoadStr(5001) + QStringLiteral("\r\n"));
+        freeLog();
+    } catch (const EAbort &) {
+        delete fmMain;
+        fmMain = nullptr;
+        freeLog();
+        throw;
+    } catch (const std::exception &e) {
+        delete fmMain;
+        fmMain = nullptr;
+        ProgramLog->Log(QString::fromUtf8(e.what()) + QStringLiteral("\r\n"));
+        freeLog();
+        throw;
+    } catch (...) {
+        delete fmMain;
+        fmMain = nullptr;
+        freeLog();
+        throw;
+    }
 }
 
 } // namespace
@@ -52,38 +100,33 @@ void SetTrueTypeFont()
 int ApplicationMain()
 {
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
+    QApplication::setApplicationDisplayName(TfmMain::GetTitle());
+    QApplication::setWindowIcon(ApplicationIcon());
+    SingleInstance instance(kInstanceKey);
     try {
-        ProgramLog = new tLogFile(ProgramFileWithExtension(QStringLiteral(".log")));
-    } catch (const std::exception &e) {
-        ShowError(nullptr, QString::fromUtf8(e.what()));
-        return 0;
-    }
-    ProgramLog->Log(LoadStr(5000));
-    try {
-        fmMain = new TfmMain();
-        fmMain->show();
-        quitLaterUnderTest();
-        QApplication::exec();
-        // The main window goes before the last line, so what its closing logs (devices,
-        // threads) still has the log and comes before the closing line.
-        delete fmMain;
-        fmMain = nullptr;
-        ProgramLog->Log(LoadStr(5001) + QStringLiteral("\r\n"));
-        delete ProgramLog;
-        ProgramLog = nullptr;
+        QString error;
+        if (!instance.TryAcquire(&error)) {
+            if (!error.isEmpty())
+                throw Exception(LoadStr(kSystemError) + LoadStr(kNoSynchronisation) + error);
+            // Another copy runs: bring it up and end without a log or a window.
+            instance.ActivateFirstCopy();
+            return 0;
+        }
+        QObject::connect(&instance, &SingleInstance::ActivationRequested, [] {
+            if (fmMain)
+                fmMain->BringToFront();
+        });
+        run();
     } catch (const EAbort &) {
-        delete fmMain;
-        fmMain = nullptr;
-        delete ProgramLog;
-        ProgramLog = nullptr;
     } catch (const std::exception &e) {
-        delete fmMain;
-        fmMain = nullptr;
+        instance.Release();
         reportError(QString::fromUtf8(e.what()));
     } catch (...) {
-        delete fmMain;
-        fmMain = nullptr;
+        instance.Release();
         reportError(QStringLiteral("Non-VCL Exception"));
     }
+    instance.Release();
+    delete dmMain;
+    dmMain = nullptr;
     return 0;
 }

@@ -1,22 +1,250 @@
 #include "shell/MainFM.h"
 
+#include "catalogue/MainDM.h"
+#include "core/BLELibrary.h"
+#include "core/Device.h"
+#include "core/Exceptions.h"
+#include "core/FTDILibrary.h"
 #include "core/Settings.h"
+#include "core/SettingValue.h"
 #include "platform/AppMessage.h"
+#include "platform/LanguageFile.h"
 #include "platform/ProgramPath.h"
+#include "platform/StringTable.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/SensorWindows.h"
+#include "shell/ShellIcons.h"
+#include "shell/StatusPanels.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTime>
+#include <QTimer>
+#include <pthread.h>
+#include <sched.h>
 
 TfmMain *fmMain = nullptr;
 
+namespace {
+
+constexpr int kExitQuestion = 5003;
+
+// The user-interface thread runs on the first processor, like the acquisition threads
+// (best effort: a refusal leaves it where it was).
+void bindToFirstProcessor()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// Background of the multiple-document area by the data module's mode.
+QColor modeColour(int mode, const QColor &buttonFace)
+{
+    switch (mode) {
+    case 1:
+        return QColor(0x80, 0x00, 0x00);   // maroon
+    case 2:
+        return QColor(0x00, 0x00, 0x80);   // navy
+    case 3:
+        return QColor(0x00, 0x80, 0x80);   // teal
+    default:
+        return buttonFace;
+    }
+}
+
+// The system's long time format without a time-zone part.
+QString clockText()
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QLocale::system().toString(QTime::currentTime(), format.trimmed());
+}
+
+} // namespace
+
+QString TfmMain::GetTitle()
+{
+    return QStringLiteral("Велтрин");
+}
+
 TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Велтрин"));
-    resize(1024, 700);
-    m_settings = std::make_unique<tSettings>(ProgramFileWithExtension(QStringLiteral(".cfg")), false);
-    m_settings->Load();
+    setObjectName(QStringLiteral("fmMain"));
+    try {
+        setWindowTitle(GetTitle());
+        setWindowIcon(QApplication::windowIcon().isNull() ? ApplicationIcon() : QApplication::windowIcon());
+        createWidgets();
+        createActions();
+        createMenus();
+        createToolBar();
+        createStatusBar();
+        createTimers();
+
+        const int mode = dmMain ? dmMain->GetMode() : 0;
+        m_mdi->setBackground(modeColour(mode, palette().color(QPalette::Button)));
+        bindToFirstProcessor();
+        applyHiddenSet();
+        setSensorListEnabled(false);
+        Button1Click();
+
+        m_settings = std::make_unique<tSettings>(false);
+        m_settings->SetFileName(ProgramFileWithExtension(QStringLiteral(".cfg")));
+        m_settings->Load();
+
+        Timer(QStringLiteral("tmBT"))->setInterval(IntSetting(m_settings.get(), QStringLiteral("CheckBluetoothTimeout"), 1000));
+        m_catalogueFileName = QStringLiteral("experiments.txt");
+        if (m_settings->IndexOfName(QStringLiteral("ExperimentsListFile0")) >= 0)
+            m_catalogueFileName = m_settings->GetSettingByName(QStringLiteral("ExperimentsListFile0"));
+    } catch (const std::exception &e) {
+        Cleanup();
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+    FormCreate();
+    UpdateActions();
     SetAppMessageReceiver(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        // The desktop session ends: close without asking.
+        m_endingSession = true;
+    });
 }
 
 TfmMain::~TfmMain()
 {
+    Cleanup();
     if (AppMessageReceiver() == this)
         SetAppMessageReceiver(nullptr);
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::Cleanup()
+{
+    delete m_presentationWindow.data();
+    delete m_reportWindow.data();
+    delete m_processWindow.data();
+    delete m_periodicWindow.data();
+    if (!m_cleanedUp) {
+        m_cleanedUp = true;
+        if (!m_devices.empty())
+            CloseDevices();
+        // The driver tables go only after every device that used them.
+        tFTDILibrary::Release();
+        tBLELibrary::Release();
+        // The HID link binds no library here: hidraw needs none.
+    }
+    m_settings.reset();
+}
+
+void TfmMain::FormShow()
+{
+    const int n = int(m_statusPanels.size());
+    m_statusPanels[n - 1]->setText(clockText());
+    m_statusPanels[n - 2]->setText(QStringLiteral("00:00.0"));
+    m_statusPanels[n - 3]->setText(QStringLiteral("<НЕТ>"));
+    m_statusPanels[n - 4]->setText(QString());
+    stbMainResize();
+    Timer(QStringLiteral("tmTime"))->start();
+    Timer(QStringLiteral("tmStartup"))->start();
+}
+
+void TfmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfmMain::tmTimeTimer()
+{
+    m_statusPanels.last()->setText(clockText());
+}
+
+void TfmMain::tmStartupTimer()
+{
+    QTimer *startup = Timer(QStringLiteral("tmStartup"));
+    if (!startup->isActive())
+        return;
+    startup->stop();
+    UpdateActions();
+    Action(QStringLiteral("acMeasureConnect"))->trigger();
+    UpdateActions();
+    Action(QStringLiteral("acMeasureChooseExperiment"))->trigger();
+}
+
+bool TfmMain::FormCloseQuery()
+{
+    return ShowMessage(this, LoadStr(kExitQuestion), Caption::Exit, QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TfmMain::FormClose()
+{
+    for (const char *name : {"tmStartup", "tmStartTime", "tmTime"})
+        Timer(QString::fromLatin1(name))->stop();
+    Cleanup();
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_endingSession && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfmMain::acFileExitExecute()
+{
+    close();
+}
+
+bool TfmMain::event(QEvent *event)
+{
+    // Hints of the control under the mouse go to the first status panel, leaving the
+    // other panels in view.
+    if (event->type() == QEvent::StatusTip) {
+        if (!m_statusPanels.isEmpty())
+            m_statusPanels.first()->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == statusBar() && event->type() == QEvent::Resize)
+        stbMainResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::BringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmMain::SetSensorWindows(std::unique_ptr<SensorWindows> windows)
+{
+    m_sensorWindows = std::move(windows);
+}
+
+void TfmMain::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        ShowError(this, QString::fromUtf8(e.what()));
+    }
+    UpdateActions();
 }

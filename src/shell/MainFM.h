@@ -1,10 +1,36 @@
 #pragma once
-// The main window. Construction loads the settings file beside the program; a missing
-// file raises EFOpenError with string 1004, which ends the start.
+// The main window: a multiple-document frame with the main menu, the tool bar, the sensor
+// panel on the left and the status bar. It owns the settings, the device list and the
+// windows it opens, finds the devices, lists their sensors, and is the one place that
+// talks to devices outside the detector and measurement threads.
+// Construction loads the settings file beside the program; a missing file raises
+// Exception with string 1004, which ends the start.
+#include "shell/DeviceSearch.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <map>
 #include <memory>
 
+class LanguageCatalog;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class SensorWindows;
+class tDevice;
 class tSettings;
+struct tDeviceInfo;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -12,11 +38,142 @@ public:
     explicit TfmMain(QWidget *parent = nullptr);
     ~TfmMain() override;
 
-    // The program's settings, owned by the main window for its whole life.
+    // Frees what the window owns: satellite windows, devices, driver tables, settings.
+    // Safe to call more than once.
+    virtual void Cleanup();
+
+    static QString GetTitle();
+    int GetExperimentID() const { return m_experimentID; }
+    QString CatalogueFileName() const { return m_catalogueFileName; }
+
+    // The program's settings (null after Cleanup).
     tSettings *Settings() const { return m_settings.get(); }
+    const DeviceList &Devices() const { return m_devices; }
+
+    // The device of a sensor-list index, and the index's port on that device; null when
+    // the index lies beyond all devices.
+    tDevice *GetDeviceByIndex(int index, int *localPort = nullptr) const;
+
+    // --- the sensor list
+    QTreeWidget *SensorList() const { return lvSensors; }
+    void ClearSensorList();
+    // Adds the lines of one device from `first` on; returns how many it added.
+    int ListDevice(tDevice *device, const tDeviceInfo &info, int first);
+    // Number of sensor-list lines of a device: its INFO port count in the hub form, else 1.
+    static int LineCount(const tDevice *device, const tDeviceInfo &info);
+    void CloseDevices();
+    void ShowPorts();
+
+    // Opening and closing the window of a sensor when its line is checked or cleared; the
+    // main window owns the object. Without one, checking a line opens nothing.
+    void SetSensorWindows(std::unique_ptr<SensorWindows> windows);
+
+    // --- actions and widgets
+    QAction *Action(const QString &name) const;
+    QMdiArea *MdiArea() const { return m_mdi; }
+    QLabel *StatusPanel(int index) const;
+    QTimer *Timer(const QString &name) const;
+    QPushButton *PanelButton() const { return Button1; }
+    bool IsSensorPanelExpanded() const;
+    // Re-evaluates every action's enabled state (the update handlers).
+    void UpdateActions();
+
+    // --- language
+    void ApplyLanguage(int index);
+    int LanguageIndex() const { return m_languageIndex; }
+    void miChangeLanguage(int index);
+
+    // Brings the window to the front (a second copy of the program asked for it).
+    void BringToFront();
+
+    // --- action handlers
+    void acMeasureConnectExecute();
+    void acMeasureListExecute();
+    void acMeasureInfoExecute();
+    void acMeasureResetExecute();
+    void acMeasureChooseExperimentExecute();
+    void acMeasureIDExecute();
+    void acMeasureCmdExecute();
+    void acMeasureParamsExecute();
+    void acWindowCascadeExecute();
+    void acWindowTileHorizontalExecute();
+    void acWindowTileVerticalExecute();
+    void acWindowCloseAllExecute();
+    void acHelpContentExecute();
+    void acHelpAboutExecute();
+    void acFileExitExecute();
+
+    // The period that the device parameters action last read or set.
+    int DeviceFrequency() const { return m_deviceFrequency; }
+
+Q_SIGNALS:
+    // A device period was set for every device (the measurement windows take it over).
+    void DevicePeriodChanged(int period);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createWidgets();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createTimers();
+    void applyHiddenSet();
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void tmTimeTimer();
+    void tmStartupTimer();
+    void stbMainResize();
+    void Button1Click();
+    void lvSensorsChange(QTreeWidgetItem *item, int column);
+    void setSensorListEnabled(bool enabled);
+    void tile(Qt::Orientation orientation);
+    // Runs an action handler; an error it raises is shown the way the program shows errors.
+    void guarded(const std::function<void()> &handler);
+
     std::unique_ptr<tSettings> m_settings;
+    DeviceList m_devices;
+    std::unique_ptr<SensorWindows> m_sensorWindows;
+    std::unique_ptr<LanguageCatalog> m_languages;
+    int m_languageIndex = 0;
+    int m_experimentID = -1;
+    QString m_catalogueFileName;
+    int m_deviceFrequency = 10000;
+    int m_xIndex = -100;
+    int m_yIndex = -100;
+    bool m_endingSession = false;
+    bool m_cleanedUp = false;
+    // What a checked line opens is passed over while the list itself is being changed.
+    bool m_listing = false;
+
+    // Windows the main window owns besides its MDI children (made by later parts).
+    QPointer<QWidget> m_presentationWindow;
+    QPointer<QWidget> m_reportWindow;
+    QPointer<QWidget> m_processWindow;
+    QPointer<QWidget> m_periodicWindow;
+
+    std::map<QString, QAction *> m_actions;
+    std::map<QString, QTimer *> m_timers;
+    QActionGroup *m_languageGroup = nullptr;
+    QMenu *miFileLanguage = nullptr;
+    QToolBar *tbMain = nullptr;
+    QComboBox *cbMode = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QSplitter *slMain = nullptr;
+    QWidget *pnLeft = nullptr;
+    QWidget *JvRollOut1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QTreeWidget *lvSensors = nullptr;
+    QLabel *imExperiment = nullptr;
+    QList<QLabel *> m_statusPanels;
+    int m_expandedWidth = 260;
 };
 
 // The one main window, made by the start routine.

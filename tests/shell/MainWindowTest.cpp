@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test
+{
 protected:
     void SetUp() override { SetProgramFileName(m_dir.filePath(QStringLiteral("Veltrin"))); }
     void TearDown() override { SetProgramFileName(QString()); }
@@ -21,7 +23,8 @@ protected:
 
 TEST_F(MainWindowTest, LoadsTheDefaultSettingsBesideTheProgram)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"), m_dir.filePath(QStringLiteral("Veltrin.cfg"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"),
+                            m_dir.filePath(QStringLiteral("Veltrin.cfg"))));
     TfmMain window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Велтрин"));
     tSettings *settings = window.Settings();
@@ -30,12 +33,26 @@ TEST_F(MainWindowTest, LoadsTheDefaultSettingsBesideTheProgram)
     struct Case {
         const char *key, *value;
     } cases[] = {
-        {"UseFTDI", "1"}, {"UseHID", "0"}, {"UseCDC", "0"}, {"UseBLE", "0"}, {"Timeout", "5000"},
-        {"IgnoreCD", "0"}, {"DefCDCSpeed", "38400"}, {"CDCSpeedUp", "1"}, {"Latency", "16"},
-        {"InSize", "4096"}, {"OutSize", "4096"}, {"FixWine", "1"}, {"MaxPackets", "100"},
-        {"HID_SendReportID", "2"}, {"HID_RecvReportID", "1"}, {"BLEScanTime", "2000"},
-        {"BLEServiceUUID", "65504"}, {"BLEWriteCharacteristic", "65505"},
-        {"BLESubscribeCharacteristic", "65505"}, {"CheckBluetoothTimeout", "1000"},
+        {"UseFTDI", "1"},
+        {"UseHID", "0"},
+        {"UseCDC", "0"},
+        {"UseBLE", "0"},
+        {"Timeout", "5000"},
+        {"IgnoreCD", "0"},
+        {"DefCDCSpeed", "38400"},
+        {"CDCSpeedUp", "1"},
+        {"Latency", "16"},
+        {"InSize", "4096"},
+        {"OutSize", "4096"},
+        {"FixWine", "1"},
+        {"MaxPackets", "100"},
+        {"HID_SendReportID", "2"},
+        {"HID_RecvReportID", "1"},
+        {"BLEScanTime", "2000"},
+        {"BLEServiceUUID", "65504"},
+        {"BLEWriteCharacteristic", "65505"},
+        {"BLESubscribeCharacteristic", "65505"},
+        {"CheckBluetoothTimeout", "1000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(settings->GetSettingByName(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.key;
@@ -43,5 +60,6 @@ TEST_F(MainWindowTest, LoadsTheDefaultSettingsBesideTheProgram)
 
 TEST_F(MainWindowTest, MissingSettingsFileEndsConstruction)
 {
-    EXPECT_THROW(TfmMain window, EFOpenError);
+    // The constructor cleans up and raises a plain error with the same message.
+    EXPECT_THROW(TfmMain window, Exception);
 }

@@ -11,14 +11,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct ProgramRun {
     int exitCode = -1;
-    QString errors;   // the program's standard error stream
+    QString errors; // the program's standard error stream
 };
 
-class ProgramStartTest : public ::testing::Test {
+class ProgramStartTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -27,7 +29,10 @@ protected:
     }
     QString program() const { return m_dir.filePath(QStringLiteral("Veltrin")); }
     QString beside(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-    void copySettings() { ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"), beside("Veltrin.cfg"))); }
+    void copySettings()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"), beside("Veltrin.cfg")));
+    }
 
     ProgramRun run(const QStringList &args)
     {
@@ -36,6 +41,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VELTRIN_AUTO_ANSWER"), QStringLiteral("1"));
         env.insert(QStringLiteral("VELTRIN_QUIT_AFTER_MS"), QStringLiteral("200"));
+        // Each run has its own temporary folder, so runs of other tests are no second copy.
+        env.insert(QStringLiteral("TMPDIR"), m_dir.path());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QStringLiteral("/"));
         process.start(program(), args);
@@ -65,7 +72,7 @@ protected:
             const QRegularExpressionMatch match = stamp.match(line);
             texts.append(match.hasMatch() ? match.captured(1) : line);
         }
-        texts.removeLast();   // after the final CR LF
+        texts.removeLast(); // after the final CR LF
         return texts;
     }
 
@@ -95,13 +102,15 @@ TEST_F(ProgramStartTest, WithSettingsFileShowsTheMainWindowAndLogsStartAndStop)
     copySettings();
     const ProgramRun result = run({QStringLiteral("/log")});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.errors.contains(QStringLiteral("MAIN WINDOW [Велтрин] visible"))) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains(QStringLiteral("MAIN WINDOW [Велтрин] visible")))
+        << result.errors.toStdString();
     EXPECT_FALSE(result.errors.contains(QStringLiteral("MESSAGE BOX")));
     EXPECT_EQ(logTexts(), (QStringList{LoadStr(5000), LoadStr(5001), QString()}));
 
     // A second run appends to the same log.
     EXPECT_EQ(run({QStringLiteral("-Log")}).exitCode, 0);
-    EXPECT_EQ(logTexts(), (QStringList{LoadStr(5000), LoadStr(5001), QString(), LoadStr(5000), LoadStr(5001), QString()}));
+    EXPECT_EQ(logTexts(), (QStringList{LoadStr(5000), LoadStr(5001), QString(), LoadStr(5000), LoadStr(5001),
+                                       QString()}));
 }
 
 TEST_F(ProgramStartTest, WithoutTheSwitchNoLogFileIsMade)
