@@ -5,7 +5,8 @@
 #include <mutex>
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::mutex g_mutex;
 std::optional<QStringList> g_override;

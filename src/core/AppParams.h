@@ -14,9 +14,10 @@ QStringList CommandLineParams();
 void SetCommandLine(const QStringList &params);
 void ResetCommandLine();
 
-class tAppParams {
+class tAppParams
+{
 public:
-    tAppParams();   // fills the list from the command line
+    tAppParams(); // fills the list from the command line
     // The parameters from the last to the first, each without one leading "-" or "/".
     const QStringList &Params() const { return m_params; }
     void Refill();

@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Checks the grammar the conversion accepts and gives the number text in C form.
 bool canonicalNumber(const QString &text, QChar separator, QString *canonical)

@@ -18,7 +18,8 @@
 
 tLogFile *ProgramLog = nullptr;
 
-namespace {
+namespace
+{
 
 // The locale's long time format with ".zzz" right after the seconds (so a 12-hour format
 // keeps its AM/PM after the milliseconds) and without a time-zone field, which a log line
@@ -60,7 +61,8 @@ tLogFile::tLogFile(const QString &fileName, bool writeFile)
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         const QString message =
-            QStringLiteral("Cannot open file \"%1\". The file is being written by another process.").arg(fileName);
+            QStringLiteral("Cannot open file \"%1\". The file is being written by another process.")
+                .arg(fileName);
         tLogFile::Close();
         throw Exception(message);
     }

@@ -10,7 +10,8 @@
 
 class MultiReadExclusiveWriteLock;
 
-class tLogFile {
+class tLogFile
+{
 public:
     // Opens (appending) or creates the file when the switch "LOG" is given; raises
     // Exception with the system's message when it cannot.
@@ -22,11 +23,11 @@ public:
     tLogFile &operator=(const tLogFile &) = delete;
 
     void Log(const QString &text);
-    void Log(const QByteArray &bytes);                 // binary dumps, written unchanged
+    void Log(const QByteArray &bytes); // binary dumps, written unchanged
     void Log(const char *text) { Log(QString::fromUtf8(text)); }
     bool IsWriting() const { return m_fd >= 0; }
 
-    static QString TimeStamp();                        // the stamp of the current time
+    static QString TimeStamp(); // the stamp of the current time
 
 protected:
     virtual void Close();

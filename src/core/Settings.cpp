@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 QString nameOf(const QString &line)
 {

@@ -10,7 +10,8 @@
 
 class MultiReadExclusiveWriteLock;
 
-class tSettings {
+class tSettings
+{
 public:
     explicit tSettings(bool useLock = false);
     tSettings(const QString &fileName, bool useLock);
@@ -31,7 +32,7 @@ public:
     void SetFileName(const QString &fileName);
     QString GetFileName() const;
 
-    QString GetSettingByName(const QString &name) const;            // empty when missing
+    QString GetSettingByName(const QString &name) const;              // empty when missing
     void SetSettingByName(const QString &name, const QString &value); // empty value deletes
     int IndexOfName(const QString &name) const;                       // -1 when missing
     int AddName(const QString &name, const QString &value);           // keeps empty values

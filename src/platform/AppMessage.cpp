@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <mutex>
 
-namespace {
+namespace
+{
 std::mutex g_mutex;
 QPointer<QObject> g_receiver;
 } // namespace

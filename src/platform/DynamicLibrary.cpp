@@ -7,9 +7,10 @@
 #include <dlfcn.h>
 #include <mutex>
 
-namespace {
+namespace
+{
 std::mutex g_folderMutex;
-QString g_searchFolder;   // empty: the program's folder
+QString g_searchFolder; // empty: the program's folder
 
 QString dlErrorText()
 {

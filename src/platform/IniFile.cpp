@@ -7,7 +7,8 @@
 #include <QSaveFile>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Blanks as the profile functions strip them: spaces and tabs.
 QString stripBlanks(const QString &text)
@@ -94,7 +95,8 @@ bool parseInteger(const QString &text, int *result)
 }
 
 // Puts the lines back when a write to the file fails, so memory and file stay alike.
-class Rollback {
+class Rollback
+{
 public:
     explicit Rollback(QStringList &lines) : m_lines(lines), m_backup(lines) {}
     ~Rollback()
@@ -334,8 +336,10 @@ void IniFile::save() const
     // Written to a temporary file and renamed, so a failed write never leaves half a file.
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
+        throw IniFileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
     file.write(bytes);
     if (!file.commit())
-        throw IniFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
+        throw IniFileError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
 }

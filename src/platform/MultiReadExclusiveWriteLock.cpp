@@ -52,7 +52,7 @@ void MultiReadExclusiveWriteLock::beginWrite()
     if (held != m_readers.end()) {
         ownReads = held->second;
         m_readers.erase(held);
-        m_changed.notify_all();   // another upgrader may be waiting only for us
+        m_changed.notify_all(); // another upgrader may be waiting only for us
     }
     ++m_waitingWriters;
     m_changed.wait(guard, [this] { return m_writer == std::thread::id() && m_readers.empty(); });

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
-constexpr int kPrecision = 15;   // significant digits a double holds reliably
+constexpr int kPrecision = 15; // significant digits a double holds reliably
 
 // A non-negative finite value as decimal digits: value = 0.digits * 10^pointPos, with
 // digits holding the 15 significant ones (no leading zero; "0" for zero).
@@ -27,7 +28,7 @@ Decimal toDecimal(double value)
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", kPrecision - 1, value);
-    const QString text = QString::fromLatin1(buffer);   // d.ddddddddddddddde[+-]xx
+    const QString text = QString::fromLatin1(buffer); // d.ddddddddddddddde[+-]xx
     const qsizetype e = text.indexOf(u'e');
     d.digits = text.left(e).remove(u'.');
     d.pointPos = text.mid(e + 1).toInt() + 1;
@@ -202,7 +203,8 @@ QString formatSection(const QString &section, double value, QChar decimalSeparat
     const int excess = std::max<int>(0, int(intDigits.size()) - layout.intPlaceholders);
     auto emitIntDigit = [&](int positionFromRight) {
         out.append(intDigits[intDigits.size() - positionFromRight]);
-        if (layout.thousands && !layout.scientific && positionFromRight > 1 && (positionFromRight - 1) % 3 == 0)
+        if (layout.thousands && !layout.scientific && positionFromRight > 1 &&
+            (positionFromRight - 1) % 3 == 0)
             out.append(group);
     };
     QChar quote;
@@ -222,7 +224,7 @@ QString formatSection(const QString &section, double value, QChar decimalSeparat
                 for (int p = int(intDigits.size()); p > int(intDigits.size()) - excess; --p)
                     emitIntDigit(p);
             }
-            const int position = layout.intPlaceholders - intSeen;   // from the right, 1-based
+            const int position = layout.intPlaceholders - intSeen; // from the right, 1-based
             if (position <= intDigits.size())
                 emitIntDigit(position);
             ++intSeen;

@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <mutex>
 
-namespace {
+namespace
+{
 std::mutex g_mutex;
 QString g_override;
 

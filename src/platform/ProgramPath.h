@@ -2,8 +2,8 @@
 // The program's own file and the files that live beside it ("Veltrin" -> "Veltrin.cfg").
 #include <QString>
 
-QString ProgramFileName();                       // full path of the running program
-QString ProgramFolder();                         // its folder, without a trailing slash
+QString ProgramFileName(); // full path of the running program
+QString ProgramFolder();   // its folder, without a trailing slash
 // The program's full path with its extension replaced by (or, having none, extended by)
 // the given one, which includes its point: ".cfg", ".log", ".ini".
 QString ProgramFileWithExtension(const QString &extension);

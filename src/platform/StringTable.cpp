@@ -6,7 +6,8 @@
 #include <mutex>
 #include <shared_mutex>
 
-namespace {
+namespace
+{
 
 std::shared_mutex g_mutex;
 

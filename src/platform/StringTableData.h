@@ -4,7 +4,7 @@
 
 struct StringTableRow {
     int id;
-    const char *text;   // UTF-8
+    const char *text; // UTF-8
 };
 
 extern const StringTableRow kStringTableRows[];

@@ -3,7 +3,8 @@
 #include <QFile>
 #include <array>
 
-namespace {
+namespace
+{
 
 // Upper half of code page 1251. The one byte the code page leaves unassigned (0x98) maps
 // to the C1 control U+0098, so that every byte value has a character and back.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-class AppParamsTest : public ::testing::Test {
+namespace
+{
+class AppParamsTest : public ::testing::Test
+{
 protected:
     void TearDown() override { ResetCommandLine(); }
 };
@@ -22,7 +24,7 @@ TEST_F(AppParamsTest, SwitchNeedsOneLeadingDashOrSlashAndTheWholeName)
         {{"LOG"}, false, false},
         {{"--LOG"}, false, false},
         {{"-LOGX"}, false, false},
-        {{"-LOG_MEASURE"}, false, true},   // no "LOG" with it
+        {{"-LOG_MEASURE"}, false, true}, // no "LOG" with it
         {{"x", "/Log_Measure", "-log"}, true, true},
         {{"-"}, false, false},
         {{}, false, false},
@@ -30,7 +32,8 @@ TEST_F(AppParamsTest, SwitchNeedsOneLeadingDashOrSlashAndTheWholeName)
     for (const Case &c : cases) {
         SetCommandLine(c.params);
         EXPECT_EQ(FindCmdLineSwitch(QStringLiteral("LOG")), c.log) << c.params.join(' ').toStdString();
-        EXPECT_EQ(FindCmdLineSwitch(QStringLiteral("LOG_MEASURE")), c.logMeasure) << c.params.join(' ').toStdString();
+        EXPECT_EQ(FindCmdLineSwitch(QStringLiteral("LOG_MEASURE")), c.logMeasure)
+            << c.params.join(' ').toStdString();
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Runs with a chosen current decimal separator and puts the old one back.
-class SeparatorScope {
+class SeparatorScope
+{
 public:
     explicit SeparatorScope(QChar separator) : m_old(DecimalSeparator()) { SetDecimalSeparator(separator); }
     ~SeparatorScope() { SetDecimalSeparator(m_old); }
@@ -36,7 +38,7 @@ TEST(Functions, NumbersWithEitherSeparator)
         {'.', "+.5", true, 0.5},
         {'.', "7.", true, 7},
         {'.', "1E-2", true, 0.01},
-        {'.', "1,234.5", false, 0},   // group and decimal separator: two separators after the fix
+        {'.', "1,234.5", false, 0}, // group and decimal separator: two separators after the fix
         {',', "1.234,5", false, 0},
         {'.', "", false, 0},
         {'.', "  ", false, 0},
@@ -50,8 +52,9 @@ TEST(Functions, NumbersWithEitherSeparator)
     for (const Case &c : cases) {
         SeparatorScope scope{QLatin1Char(c.separator)};
         double value = -42;
-        EXPECT_EQ(TryStrToFloatLocal(QString::fromUtf8(c.text), value), c.ok) << c.text << " with " << c.separator;
-        EXPECT_DOUBLE_EQ(value, c.ok ? c.value : -42) << c.text;   // untouched on failure
+        EXPECT_EQ(TryStrToFloatLocal(QString::fromUtf8(c.text), value), c.ok)
+            << c.text << " with " << c.separator;
+        EXPECT_DOUBLE_EQ(value, c.ok ? c.value : -42) << c.text; // untouched on failure
         if (c.ok)
             EXPECT_DOUBLE_EQ(StrToFloatLocal(QString::fromUtf8(c.text)), c.value);
         else
@@ -87,8 +90,8 @@ TEST(Functions, RoundIntMovesAwayFromZeroFrom049)
     struct Case {
         double value;
         int expected;
-    } cases[] = {{2.48, 2}, {2.49, 3}, {1.49, 2}, {0.49, 1}, {-0.49, -1}, {-2.5, -3}, {3.999, 4},
-                 {0, 0},    {0.4899, 0}, {-0.4899, 0}, {-7, -7}, {2147483646.6, 2147483647}};
+    } cases[] = {{2.48, 2},  {2.49, 3}, {1.49, 2},   {0.49, 1},    {-0.49, -1}, {-2.5, -3},
+                 {3.999, 4}, {0, 0},    {0.4899, 0}, {-0.4899, 0}, {-7, -7},    {2147483646.6, 2147483647}};
     for (const Case &c : cases)
         EXPECT_EQ(RoundInt(c.value), c.expected) << c.value;
 }
@@ -101,7 +104,7 @@ TEST(Functions, ExtractTokenCutsFieldByField)
         const char *token, *rest;
     } cases[] = {
         {"", true, "", ""},
-        {"\tabc", true, "", "abc"},          // only the delimiter goes
+        {"\tabc", true, "", "abc"}, // only the delimiter goes
         {"abc", true, "abc", ""},
         {"abc", false, "abc", "abc"},
         {"S11\tName\t1", true, "S11", "Name\t1"},
@@ -132,7 +135,7 @@ TEST(Functions, RelativeComparison)
         {0, 0, 1, false, false},
         {-0.6, 0.5, 0.000001, false, true},
         {2, 1, 0.4, true, false},
-        {2, 1, 0.5, false, false},   // strict: the difference equals the tolerance
+        {2, 1, 0.5, false, false}, // strict: the difference equals the tolerance
     };
     for (const Case &c : cases) {
         EXPECT_EQ(IsGreater(c.a, c.b, c.tolerance), c.greater) << c.a << " " << c.b << " " << c.tolerance;
@@ -147,6 +150,7 @@ TEST(Functions, VersionStringsOfTheProgramsOwnFile)
     EXPECT_FALSE(GetVersionInfoString(self, QStringLiteral("FileDescription")).isEmpty());
     EXPECT_TRUE(GetVersionInfoString(self, QStringLiteral("NoSuchKey")).isEmpty());
     EXPECT_TRUE(GetVersionInfoString(QStringLiteral("/bin/sh"), QStringLiteral("FileVersion")).isEmpty());
-    EXPECT_TRUE(GetVersionInfoString(QStringLiteral("/no/such/file"), QStringLiteral("FileVersion")).isEmpty());
+    EXPECT_TRUE(
+        GetVersionInfoString(QStringLiteral("/no/such/file"), QStringLiteral("FileVersion")).isEmpty());
     EXPECT_FALSE(IsWine());
 }

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
-class LogFileTest : public ::testing::Test {
+class LogFileTest : public ::testing::Test
+{
 protected:
     void TearDown() override { ResetCommandLine(); }
     QString path() const { return m_dir.filePath(QStringLiteral("Veltrin.log")); }
@@ -34,12 +36,14 @@ protected:
         const QByteArray stamp = ToCp1251(tLogFile::TimeStamp());
         for (const QByteArray &line : all.split('\n')) {
             if (line.isEmpty() || line == "\r")
-                continue;   // the empty line a text's own CR LF leaves
+                continue; // the empty line a text's own CR LF leaves
             EXPECT_TRUE(line.endsWith('\r'));
             // Same length as a stamp of now, and the time ends in seconds, a point and 3 digits.
             EXPECT_GT(line.size(), stamp.size());
             const QByteArray head = line.left(stamp.size());
-            EXPECT_TRUE(QRegularExpression(QStringLiteral(":\\d\\d\\.\\d{3}")).match(QString::fromLatin1(head)).hasMatch())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral(":\\d\\d\\.\\d{3}"))
+                            .match(QString::fromLatin1(head))
+                            .hasMatch())
                 << head.toStdString();
             EXPECT_EQ(line[stamp.size()], ' ');
             result.append(line.mid(stamp.size() + 1).chopped(1));
@@ -83,12 +87,13 @@ TEST_F(LogFileTest, TheSwitchCreatesTheFileWithExactlyTheLinesLogged)
         log.Log(QStringLiteral("Запуск программы."));
         log.Log(QString());
         log.Log("ascii");
-        log.Log(QByteArray("\x00\xFF\x01", 3));   // raw bytes go out unchanged
+        log.Log(QByteArray("\x00\xFF\x01", 3)); // raw bytes go out unchanged
         log.Log(QStringLiteral("Остановка программы.\r\n"));
     }
     const QByteArray all = contents();
-    EXPECT_TRUE(all.contains(" \xC7\xE0\xEF\xF3\xF1\xEA \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB.\r\n"));   // CP1251
-    EXPECT_TRUE(all.endsWith("\r\n\r\n"));   // the last record's own CR LF leaves an empty line
+    EXPECT_TRUE(
+        all.contains(" \xC7\xE0\xEF\xF3\xF1\xEA \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB.\r\n")); // CP1251
+    EXPECT_TRUE(all.endsWith("\r\n\r\n")); // the last record's own CR LF leaves an empty line
     const QList<QByteArray> lines = texts();
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], ToCp1251(QStringLiteral("Запуск программы.")));
@@ -120,7 +125,8 @@ TEST_F(LogFileTest, StampIsTheCurrentLocalTime)
     EXPECT_TRUE(stamp.startsWith(locale.toString(QDate::currentDate(), QLocale::ShortFormat)) ||
                 stamp.startsWith(locale.toString(QDate::currentDate().addDays(-1), QLocale::ShortFormat)))
         << stamp.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(":\\d\\d\\.\\d{3}")).match(stamp).hasMatch()) << stamp.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(":\\d\\d\\.\\d{3}")).match(stamp).hasMatch())
+        << stamp.toStdString();
 }
 
 TEST_F(LogFileTest, TwoThreadsGiveWholeLines)

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test
+{
 protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -44,30 +46,30 @@ TEST_F(SettingsTest, ReadsNamesAndValuesAsWritten)
     struct Case {
         const char *name, *value;
     } cases[] = {
-        {"Alpha", "1"}, {"aLPHA", "1"},          // first of two, any letter case
-        {"beta", ""}, {"beta ", "2"},            // the blank is part of the name
-        {"Gamma", "a=b"}, {"Empty", ""}, {"Missing", ""}, {"Last", "x"},
+        {"Alpha", "1"},   {"aLPHA", "1"}, // first of two, any letter case
+        {"beta", ""},     {"beta ", "2"}, // the blank is part of the name
+        {"Gamma", "a=b"}, {"Empty", ""},  {"Missing", ""}, {"Last", "x"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(settings.GetSettingByName(QString::fromUtf8(c.name)), QString::fromUtf8(c.value)) << c.name;
     EXPECT_EQ(settings.IndexOfName(QStringLiteral("alpha")), 0);
     EXPECT_EQ(settings.IndexOfName(QStringLiteral("missing")), -1);
     EXPECT_EQ(settings.GetNameByIndex(1), QStringLiteral("beta "));
-    EXPECT_EQ(settings.GetNameByIndex(4), QString());       // no "=": empty name
-    EXPECT_EQ(settings.GetSettingByIndex(5), QStringLiteral("1"));   // the first line's value
+    EXPECT_EQ(settings.GetNameByIndex(4), QString());              // no "=": empty name
+    EXPECT_EQ(settings.GetSettingByIndex(5), QStringLiteral("1")); // the first line's value
 }
 
 TEST_F(SettingsTest, ChangesActOnTheFirstMatchingLine)
 {
     tSettings settings(write("v.cfg", kWholeFile), false);
     settings.Load();
-    settings.SetSettingByName(QStringLiteral("ALPHA"), QStringLiteral("9"));   // caller's case
-    settings.SetSettingByName(QStringLiteral("gamma"), QString());             // deletes
-    settings.SetSettingByName(QStringLiteral("Absent"), QString());            // nothing
-    settings.SetSettingByName(QStringLiteral("New"), QStringLiteral("n"));     // appended
-    EXPECT_EQ(settings.AddName(QStringLiteral("empty"), QString()), 2);       // kept with "="
+    settings.SetSettingByName(QStringLiteral("ALPHA"), QStringLiteral("9")); // caller's case
+    settings.SetSettingByName(QStringLiteral("gamma"), QString());           // deletes
+    settings.SetSettingByName(QStringLiteral("Absent"), QString());          // nothing
+    settings.SetSettingByName(QStringLiteral("New"), QStringLiteral("n"));   // appended
+    EXPECT_EQ(settings.AddName(QStringLiteral("empty"), QString()), 2);      // kept with "="
     EXPECT_EQ(settings.AddName(QStringLiteral("Blank"), QString()), 7);
-    settings.SetSettingByIndex(5, QStringLiteral("y"));                        // "Last"
+    settings.SetSettingByIndex(5, QStringLiteral("y")); // "Last"
     const QString out = m_dir.filePath(QStringLiteral("out.cfg"));
     settings.Save(out);
     EXPECT_EQ(read(out), QByteArray("ALPHA=9\r\nbeta =2\r\nempty=\r\nNoEquals\r\nALPHA=second\r\nLast=y\r\n"
@@ -91,14 +93,15 @@ TEST_F(SettingsTest, MissingFileRaisesString1004AndLeavesTheStoreAlone)
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError &e) {
         // The name as given, not expanded to a full path.
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Невозможно прочитать настройки из 'missing.cfg'.\r\nПричина: Файл не найден."));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Невозможно прочитать настройки из 'missing.cfg'.\r\nПричина: Файл не найден."));
     }
     QDir::setCurrent(cwd);
     EXPECT_EQ(settings.GetFileName(), existing);
     EXPECT_EQ(settings.GetSettingByName(QStringLiteral("Key")), QStringLiteral("1"));
     tSettings section(m_dir.filePath(QStringLiteral("none.ini")), QStringLiteral("S"), false);
-    EXPECT_THROW(section.Load(), EFOpenError);   // section mode checks too
+    EXPECT_THROW(section.Load(), EFOpenError); // section mode checks too
 }
 
 TEST_F(SettingsTest, FileNameFollowsASuccessfulLoadOrSave)
@@ -111,7 +114,7 @@ TEST_F(SettingsTest, FileNameFollowsASuccessfulLoadOrSave)
     EXPECT_EQ(settings.GetSettingByName(QStringLiteral("B")), QStringLiteral("2"));
     settings.SetSettingByName(QStringLiteral("C"), QStringLiteral("3"));
     settings.Save();
-    EXPECT_EQ(read(second), QByteArray("B=2\r\nC=3\r\n"));   // the last line gets its CR LF
+    EXPECT_EQ(read(second), QByteArray("B=2\r\nC=3\r\n")); // the last line gets its CR LF
     EXPECT_EQ(read(first), QByteArray("A=1\r\n"));
     EXPECT_THROW(settings.Save(m_dir.filePath(QStringLiteral("no/such/folder.cfg"))), EFCreateError);
     EXPECT_EQ(settings.GetFileName(), second);
@@ -138,8 +141,9 @@ TEST_F(SettingsTest, WholeFileRoundTripsByteForByte)
 
 TEST_F(SettingsTest, SectionModeReadsAndSavesOneSection)
 {
-    const QByteArray file = "; sensors\r\n[Other]\r\nKeep=1\r\n\r\n[Sensor_1]\r\n Units = \"V\" \r\nRange=10\r\n"
-                            "Extra=stays\r\n\r\n[Last]\r\nX=y\r\n";
+    const QByteArray file =
+        "; sensors\r\n[Other]\r\nKeep=1\r\n\r\n[Sensor_1]\r\n Units = \"V\" \r\nRange=10\r\n"
+        "Extra=stays\r\n\r\n[Last]\r\nX=y\r\n";
     const QString path = write("w.ini", file);
     tSettings settings(path, QStringLiteral("sensor_1"), false);
     settings.Load();
@@ -151,8 +155,9 @@ TEST_F(SettingsTest, SectionModeReadsAndSavesOneSection)
     one.SetSettingByName(QStringLiteral("range"), QStringLiteral("20"));
     one.SetSettingByName(QStringLiteral("New"), QStringLiteral("n"));
     one.Save();
-    EXPECT_EQ(read(path), QByteArray("; sensors\r\n[Other]\r\nKeep=1\r\n\r\n[Sensor_1]\r\n Units = \"V\" \r\nRange=20\r\n"
-                                     "Extra=stays\r\nNew=n\r\n\r\n[Last]\r\nX=y\r\n"));
+    EXPECT_EQ(read(path),
+              QByteArray("; sensors\r\n[Other]\r\nKeep=1\r\n\r\n[Sensor_1]\r\n Units = \"V\" \r\nRange=20\r\n"
+                         "Extra=stays\r\nNew=n\r\n\r\n[Last]\r\nX=y\r\n"));
 
     tSettings missing(path, QStringLiteral("NoSuchSection"), false);
     missing.Load();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
-class Recorder : public QObject {
+class Recorder : public QObject
+{
 public:
     struct Received {
         int message;
@@ -36,7 +38,7 @@ TEST(AppMessage, PostedFromAnyThreadArriveInOrderOnTheReceiversThread)
     EXPECT_EQ(AppMessageReceiver(), &recorder);
     EXPECT_TRUE(PostAppMessage(AppMsg::PacketQueued, 3));
     std::thread([] { PostAppMessage(AppMsg::NoReplyOrReadFailed, 2, 0); }).join();
-    EXPECT_TRUE(recorder.received.isEmpty());   // nothing is delivered synchronously
+    EXPECT_TRUE(recorder.received.isEmpty()); // nothing is delivered synchronously
     QCoreApplication::sendPostedEvents(&recorder);
     ASSERT_EQ(recorder.received.size(), 2);
     EXPECT_EQ(recorder.received[0].message, 0x8000 + 102);

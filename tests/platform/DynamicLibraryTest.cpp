@@ -5,13 +5,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using AddFunction = int (*)(int, int);
 const QString kLibDir = QStringLiteral(VELTRIN_TESTLIB_DIR);
 const QString kLibName = QStringLiteral(VELTRIN_TESTLIB_NAME);
 
-class DynamicLibraryTest : public ::testing::Test {
+class DynamicLibraryTest : public ::testing::Test
+{
 protected:
     void TearDown() override
     {
@@ -49,11 +51,11 @@ TEST_F(DynamicLibraryTest, NeverFromTheWorkingDirectory)
 {
     QTemporaryDir elsewhere;
     DynamicLibrary::setSearchFolder(elsewhere.path());
-    ASSERT_TRUE(QDir::setCurrent(kLibDir));   // the library sits in the working directory
+    ASSERT_TRUE(QDir::setCurrent(kLibDir)); // the library sits in the working directory
     DynamicLibrary library;
     EXPECT_FALSE(library.load(kLibName));
     EXPECT_FALSE(library.errorString().isEmpty());
-    EXPECT_FALSE(library.load(QStringLiteral("./") + kLibName));   // relative paths refused
+    EXPECT_FALSE(library.load(QStringLiteral("./") + kLibName)); // relative paths refused
     EXPECT_FALSE(library.isLoaded());
 }
 

@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public ::testing::Test
+{
 protected:
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini"))
     {
@@ -40,8 +42,8 @@ const QByteArray kSample = "; settings of the sensors\r\n"
                            "timeout=7\r\n"
                            "just a line\r\n"
                            "\r\n"
-                           "[\xC4\xE0\xF2\xF7\xE8\xEA]\r\n"   // [Датчик]
-                           "\xCA\xEB\xFE\xF7=\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5\r\n"   // Ключ=значение
+                           "[\xC4\xE0\xF2\xF7\xE8\xEA]\r\n"                        // [Датчик]
+                           "\xCA\xEB\xFE\xF7=\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5\r\n" // Ключ=значение
                            "\r\n"
                            "[main]\r\n"
                            "Timeout=1\r\n"
@@ -55,18 +57,19 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions)
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"Main", "Timeout", "5000"},           // blanks stripped, first of two matching keys
-        {"MAIN", "TIMEOUT", "5000"},           // case-insensitive
-        {"Main", "Name", "quoted value"},      // matching quotes removed
-        {"Main", "Mixed", "'one\""},           // unmatched quotes stay
+        {"Main", "Timeout", "5000"},      // blanks stripped, first of two matching keys
+        {"MAIN", "TIMEOUT", "5000"},      // case-insensitive
+        {"Main", "Name", "quoted value"}, // matching quotes removed
+        {"Main", "Mixed", "'one\""},      // unmatched quotes stay
         {"Main", "Empty", ""},
-        {"Main", "Other", "<default>"},        // only in the second [main]: first section wins
-        {"датчик", "КЛЮЧ", "значение"},        // Cyrillic compares without case too
+        {"Main", "Other", "<default>"}, // only in the second [main]: first section wins
+        {"датчик", "КЛЮЧ", "значение"}, // Cyrillic compares without case too
         {"Missing", "Timeout", "<default>"},
         {"Main", "just a line", "<default>"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<default>")),
+        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                 QStringLiteral("<default>")),
                   QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
     }
@@ -82,11 +85,13 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions)
 
 TEST_F(IniFileTest, NumbersAndFlags)
 {
-    const IniFile ini(write("[N]\r\na=12\r\nb= -3 \r\nc=0x1F\r\nd=$10\r\ne=12abc\r\nf=\r\ng=99999999999\r\nt=1\r\nz=0\r\n"));
+    const IniFile ini(write(
+        "[N]\r\na=12\r\nb= -3 \r\nc=0x1F\r\nd=$10\r\ne=12abc\r\nf=\r\ng=99999999999\r\nt=1\r\nz=0\r\n"));
     struct Case {
         const char *key;
         int expected;
-    } cases[] = {{"a", 12}, {"b", -3}, {"c", 31}, {"d", 16}, {"e", -1}, {"f", -1}, {"g", -1}, {"missing", -1}};
+    } cases[] = {{"a", 12}, {"b", -3}, {"c", 31}, {"d", 16},
+                 {"e", -1}, {"f", -1}, {"g", -1}, {"missing", -1}};
     for (const Case &c : cases)
         EXPECT_EQ(ini.readInteger(QStringLiteral("N"), QString::fromUtf8(c.key), -1), c.expected) << c.key;
     EXPECT_TRUE(ini.readBool(QStringLiteral("N"), QStringLiteral("t"), false));
@@ -113,7 +118,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine)
                                 "\r\n"
                                 "[\xC4\xE0\xF2\xF7\xE8\xEA]\r\n"
                                 "\xCA\xEB\xFE\xF7=\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5\r\n"
-                                "\xCD\xEE\xE2\xFB\xE9=\xE4\xE0\r\n"   // Новый=да, before the blank line
+                                "\xCD\xEE\xE2\xFB\xE9=\xE4\xE0\r\n" // Новый=да, before the blank line
                                 "\r\n"
                                 "[main]\r\n"
                                 "Timeout=1\r\n"
@@ -143,7 +148,8 @@ TEST_F(IniFileTest, MissingFileIsEmptyAndCreatedByTheFirstWrite)
     const QString path = m_dir.filePath(QStringLiteral("new.ini"));
     IniFile ini(path);
     EXPECT_TRUE(ini.sections().isEmpty());
-    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")),
+              QStringLiteral("d"));
     ini.writeBool(QStringLiteral("S"), QStringLiteral("k"), true);
     EXPECT_EQ(read(path), QByteArray("[S]\r\nk=1\r\n"));
 }
@@ -154,7 +160,8 @@ TEST_F(IniFileTest, FailedWriteThrowsAndKeepsMemoryAsTheFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     IniFile ini(folder + QStringLiteral("/x.ini"));
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    EXPECT_THROW(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")), IniFileError);
+    EXPECT_THROW(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")),
+                 IniFileError);
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("S")));
 }
 
@@ -173,7 +180,8 @@ TEST_F(IniFileTest, IndependentReaderAgrees)
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 not found";
-    const QString path = write("; plain file\r\n[Main]\r\nTimeout=5000\r\nName=old\r\n\r\n[Sensor]\r\nUnits=V\r\n");
+    const QString path =
+        write("; plain file\r\n[Main]\r\nTimeout=5000\r\nName=old\r\n\r\n[Sensor]\r\nUnits=V\r\n");
     {
         IniFile ini(path);
         ini.writeString(QStringLiteral("main"), QStringLiteral("name"), QStringLiteral("Велтрин"));
@@ -182,13 +190,15 @@ TEST_F(IniFileTest, IndependentReaderAgrees)
         ini.deleteKey(QStringLiteral("Main"), QStringLiteral("Timeout"));
     }
     QProcess process;
-    process.start(python, {QStringLiteral("-c"),
-                           QStringLiteral("import configparser, json, sys\n"
-                                          "p = configparser.ConfigParser(interpolation=None)\n"
-                                          "p.read(sys.argv[1], encoding='cp1251')\n"
-                                          "out = {s: dict(p[s]) for s in p.sections()}\n"
-                                          "sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode('utf-8'))\n"),
-                           path});
+    process.start(
+        python,
+        {QStringLiteral("-c"),
+         QStringLiteral("import configparser, json, sys\n"
+                        "p = configparser.ConfigParser(interpolation=None)\n"
+                        "p.read(sys.argv[1], encoding='cp1251')\n"
+                        "out = {s: dict(p[s]) for s in p.sections()}\n"
+                        "sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode('utf-8'))\n"),
+         path});
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QJsonObject theirs = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
@@ -198,7 +208,7 @@ TEST_F(IniFileTest, IndependentReaderAgrees)
     for (const QString &section : ours.sections()) {
         QJsonObject keys;
         for (const QString &key : ours.readSection(section))
-            keys.insert(key.toLower(), ours.readString(section, key));   // configparser lower-cases keys
+            keys.insert(key.toLower(), ours.readString(section, key)); // configparser lower-cases keys
         mine.insert(section, keys);
     }
     EXPECT_EQ(theirs, mine) << QJsonDocument(theirs).toJson().toStdString();

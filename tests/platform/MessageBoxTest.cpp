@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Shown {
     QString text, caption;

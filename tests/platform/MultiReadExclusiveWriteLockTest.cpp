@@ -8,7 +8,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 // Runs `body` on its own thread and tells whether it finished within the time.
 bool finishesWithin(std::chrono::milliseconds limit, std::function<void()> body)
@@ -49,9 +50,9 @@ TEST(MultiReadExclusiveWriteLock, OneThreadNestsAndUpgrades)
     EXPECT_TRUE(finishesWithin(2s, [&lock] {
         lock.beginRead();
         lock.beginRead();
-        lock.beginWrite();   // upgrade while holding the shared side twice
-        lock.beginWrite();   // re-entrant
-        lock.beginRead();    // a writer may read
+        lock.beginWrite(); // upgrade while holding the shared side twice
+        lock.beginWrite(); // re-entrant
+        lock.beginRead();  // a writer may read
         lock.endRead();
         lock.endWrite();
         lock.endWrite();
@@ -59,9 +60,7 @@ TEST(MultiReadExclusiveWriteLock, OneThreadNestsAndUpgrades)
         lock.endRead();
     }));
     // Everything released: another thread gets the exclusive side at once.
-    EXPECT_TRUE(finishesWithin(2s, [&lock] {
-        WriteLocker writer(&lock);
-    }));
+    EXPECT_TRUE(finishesWithin(2s, [&lock] { WriteLocker writer(&lock); }));
 }
 
 TEST(MultiReadExclusiveWriteLock, WriterExcludesReadersUntilItsLastRelease)
@@ -70,10 +69,13 @@ TEST(MultiReadExclusiveWriteLock, WriterExcludesReadersUntilItsLastRelease)
     lock.beginWrite();
     lock.beginWrite();
     Probe reader;
-    reader.start([&lock] { lock.beginRead(); lock.endRead(); });
+    reader.start([&lock] {
+        lock.beginRead();
+        lock.endRead();
+    });
     EXPECT_TRUE(reader.blocked());
     lock.endWrite();
-    EXPECT_TRUE(reader.blocked());   // still held once
+    EXPECT_TRUE(reader.blocked()); // still held once
     lock.endWrite();
     reader.join();
     EXPECT_TRUE(reader.passed);
@@ -101,8 +103,11 @@ TEST(MultiReadExclusiveWriteLock, ReadersShareAndUpgradeWaitsForTheOthers)
     });
     holding.get_future().wait();
     Probe upgrade;
-    upgrade.start([&lock] { lock.beginWrite(); lock.endWrite(); });
-    EXPECT_TRUE(upgrade.blocked());   // waits for the other reader and for our read below
+    upgrade.start([&lock] {
+        lock.beginWrite();
+        lock.endWrite();
+    });
+    EXPECT_TRUE(upgrade.blocked()); // waits for the other reader and for our read below
     lock.endRead();
     EXPECT_TRUE(upgrade.blocked());
     release.set_value();
@@ -121,17 +126,23 @@ TEST(MultiReadExclusiveWriteLock, WaitingWriterStopsNewReadersButNotNestedOnes)
         lock.beginRead();
         holding.set_value();
         reRead.get_future().wait();
-        lock.beginRead();   // a held reader nests even while a writer waits
+        lock.beginRead(); // a held reader nests even while a writer waits
         nestedPassed = true;
         lock.endRead();
         lock.endRead();
     });
     holding.get_future().wait();
     Probe writer;
-    writer.start([&lock] { lock.beginWrite(); lock.endWrite(); });
+    writer.start([&lock] {
+        lock.beginWrite();
+        lock.endWrite();
+    });
     EXPECT_TRUE(writer.blocked());
     Probe newcomer;
-    newcomer.start([&lock] { lock.beginRead(); lock.endRead(); });
+    newcomer.start([&lock] {
+        lock.beginRead();
+        lock.endRead();
+    });
     EXPECT_TRUE(newcomer.blocked());
     reRead.set_value();
     reader.join();
@@ -152,7 +163,7 @@ TEST(MultiReadExclusiveWriteLock, TwoReadersUpgradingAtOnceDoNotDeadlock)
             lock.beginRead();
             ++reading;
             while (reading < 2)
-                std::this_thread::yield();   // both hold the shared side before upgrading
+                std::this_thread::yield(); // both hold the shared side before upgrading
             lock.beginWrite();
             maxInside = std::max(maxInside.load(), ++inside);
             std::this_thread::sleep_for(1ms);
@@ -160,12 +171,14 @@ TEST(MultiReadExclusiveWriteLock, TwoReadersUpgradingAtOnceDoNotDeadlock)
             lock.endWrite();
             lock.endRead();
         };
-        ASSERT_TRUE(finishesWithin(5s, [&] {
-            std::thread a(upgrader);
-            std::thread b(upgrader);
-            a.join();
-            b.join();
-        })) << "round " << round;
-        EXPECT_EQ(maxInside, 1);   // the exclusive side stayed exclusive
+        ASSERT_TRUE(finishesWithin(5s,
+                                   [&] {
+                                       std::thread a(upgrader);
+                                       std::thread b(upgrader);
+                                       a.join();
+                                       b.join();
+                                   }))
+            << "round " << round;
+        EXPECT_EQ(maxInside, 1); // the exclusive side stayed exclusive
     }
 }

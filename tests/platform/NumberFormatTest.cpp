@@ -15,15 +15,15 @@ TEST(NumberFormat, Patterns)
         {"0.0###", 1.5, '.', "1.5"},
         {"0.0###", 1.23456, '.', "1.2346"},
         {"0.0###", 12, ',', "12,0"},
-        {"0.0###", -0.00001, '.', "0.0"},        // shows as zero: no sign
+        {"0.0###", -0.00001, '.', "0.0"}, // shows as zero: no sign
         {"0.000", 3.14159, '.', "3.142"},
         {"0.000", 2.5, ',', "2,500"},
-        {"0.000", 0.0005, '.', "0.001"},         // halves go away from zero
-        {"0.00", 1.005, '.', "1.01"},            // decided on 15 significant digits
+        {"0.000", 0.0005, '.', "0.001"}, // halves go away from zero
+        {"0.00", 1.005, '.', "1.01"},    // decided on 15 significant digits
         {"0.00", -1.005, '.', "-1.01"},
         {"###0.##", 0.5, '.', "0.5"},
         {"###0.##", 1234.567, '.', "1234.57"},
-        {"###0.##", 10, '.', "10"},               // no point without decimals
+        {"###0.##", 10, '.', "10"}, // no point without decimals
         {"0", 2.5, '.', "3"},
         {"0", -2.5, '.', "-3"},
         {"0", 0.4, '.', "0"},
@@ -44,10 +44,10 @@ TEST(NumberFormat, Patterns)
         {"0.0;(0.0);zero", -1.25, '.', "(1.3)"},
         {"0.0;(0.0);zero", 0, '.', "zero"},
         {"0.0;(0.0);zero", 2, '.', "2.0"},
-        {"0.0;;zero", -2, '.', "-2.0"},           // empty negative section: the first with a sign
+        {"0.0;;zero", -2, '.', "-2.0"}, // empty negative section: the first with a sign
         {"0.0' V'", 1.5, '.', "1.5 V"},
         {"\"x=\"0", 3, '.', "x=3"},
-        {"'a;b'0", 3, '.', "a;b3"},              // a quoted ';' separates nothing
+        {"'a;b'0", 3, '.', "a;b3"}, // a quoted ';' separates nothing
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value, QLatin1Char(c.separator)),
@@ -78,8 +78,9 @@ TEST(NumberFormat, GeneralForm)
         {-2.5e-7, '.', "-2.5E-7"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FloatToStrGeneral(c.value, QLatin1Char(c.separator)), QString::fromUtf8(c.expected)) << c.value;
-    EXPECT_EQ(FormatFloat(QString(), 2.5), QStringLiteral("2.5"));   // an empty pattern is the general form
+        EXPECT_EQ(FloatToStrGeneral(c.value, QLatin1Char(c.separator)), QString::fromUtf8(c.expected))
+            << c.value;
+    EXPECT_EQ(FormatFloat(QString(), 2.5), QStringLiteral("2.5")); // an empty pattern is the general form
 }
 
 TEST(NumberFormat, NotANumberAndInfinity)

@@ -8,9 +8,9 @@ TEST(ProgramPath, FilesBesideTheProgram)
     struct Case {
         const char *program, *extension, *expected;
     } cases[] = {
-        {"/opt/veltrin/Veltrin", ".cfg", "/opt/veltrin/Veltrin.cfg"},   // no extension: appended
+        {"/opt/veltrin/Veltrin", ".cfg", "/opt/veltrin/Veltrin.cfg"}, // no extension: appended
         {"/opt/veltrin/Veltrin", ".log", "/opt/veltrin/Veltrin.log"},
-        {"/opt/v.1/prog.exe", ".ini", "/opt/v.1/prog.ini"},             // replaced; dots of folders stay
+        {"/opt/v.1/prog.exe", ".ini", "/opt/v.1/prog.ini"}, // replaced; dots of folders stay
     };
     for (const Case &c : cases) {
         SetProgramFileName(QString::fromUtf8(c.program));

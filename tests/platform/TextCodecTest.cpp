@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray allBytes()
 {
@@ -35,7 +36,7 @@ TEST(TextCodec, AgreesWithTheSystemCodecOnEveryAssignedByte)
         GTEST_SKIP() << "no windows-1251 codec in this Qt build";
     for (int b = 0; b < 256; ++b) {
         if (b == 0x98)
-            continue;   // unassigned in the code page
+            continue; // unassigned in the code page
         const QByteArray one(1, char(b));
         QStringDecoder fresh("windows-1251");
         EXPECT_EQ(FromCp1251(one), QString(fresh(one))) << "byte " << b;
@@ -47,7 +48,7 @@ TEST(TextCodec, KnownCharactersAndUnmappable)
     EXPECT_EQ(ToCp1251(QStringLiteral("Ошибка")), QByteArray("\xCE\xF8\xE8\xE1\xEA\xE0"));
     EXPECT_EQ(ToCp1251(QStringLiteral("Ёё№€")), QByteArray("\xA8\xB8\xB9\x88"));
     EXPECT_EQ(ToCp1251(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
-    EXPECT_EQ(ToCp1251(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y"));   // one '?' per character
+    EXPECT_EQ(ToCp1251(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y")); // one '?' per character
 }
 
 TEST(TextCodec, FileIsReadByteForByte)

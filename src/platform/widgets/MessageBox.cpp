@@ -8,7 +8,8 @@
 #include <atomic>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 std::atomic<MessageBoxHook> g_hook{nullptr};
 
@@ -38,7 +39,8 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, in
         box.setDefaultButton(defaultButton);
     if (autoAnswer()) {
         QTimer::singleShot(0, &box, [&box] {
-            const QByteArray report = "MESSAGE BOX [" + box.windowTitle().toUtf8() + "] " + box.text().toUtf8() + "\n";
+            const QByteArray report =
+                "MESSAGE BOX [" + box.windowTitle().toUtf8() + "] " + box.text().toUtf8() + "\n";
             std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
             std::fflush(stderr);
             QAbstractButton *button = box.defaultButton();
