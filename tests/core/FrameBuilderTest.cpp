@@ -17,7 +17,8 @@ Bytes FrameOf(FrameBuilder &builder, const Bytes &data)
     uint32_t room = 0;
     uint8_t *target = builder.Begin(room);
     const uint32_t count = std::min<uint32_t>(room, uint32_t(data.size()));
-    std::memcpy(target, data.data(), count);
+    if (count > 0)
+        std::memcpy(target, data.data(), count);
     tPacket packet = builder.Finish(count);
     std::unique_ptr<uint8_t[]> owned(packet.Data);
     return Bytes(packet.Data, packet.Data + packet.Size);
