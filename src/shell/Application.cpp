@@ -113,8 +113,13 @@ int ApplicationMain()
             return 0;
         }
         QObject::connect(&instance, &SingleInstance::ActivationRequested, [] {
-            if (fmMain)
-                fmMain->BringToFront();
+            if (!fmMain)
+                return;
+            fmMain->BringToFront();
+            if (qEnvironmentVariableIsSet("VELTRIN_QUIT_AFTER_MS")) {
+                std::fputs("MAIN WINDOW ACTIVATED\n", stderr);
+                std::fflush(stderr);
+            }
         });
         run();
     } catch (const EAbort &) {

@@ -10,5 +10,6 @@ void SetTrueTypeFont();
 //
 // With VELTRIN_QUIT_AFTER_MS=<n> in the environment the main window, once shown, reports
 // its title on the standard error stream and the program ends n ms later, so whole-program
-// tests can start and stop it without a user.
+// tests can start and stop it without a user; a request of a second copy to come to the
+// front is reported as "MAIN WINDOW ACTIVATED".
 int ApplicationMain();

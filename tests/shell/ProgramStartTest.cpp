@@ -1,9 +1,11 @@
 // Starts the built program in a folder of its own, under the offscreen platform, and
 // checks what it shows and logs. VELTRIN_AUTO_ANSWER makes its message boxes report
 // themselves and close; VELTRIN_QUIT_AFTER_MS ends it once the main window is up.
+#include "emulator/PtyEmulator.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -34,18 +36,24 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"), beside("Veltrin.cfg")));
     }
 
-    ProgramRun run(const QStringList &args)
+    // Starts the program; it ends by itself `quitAfterMs` after its main window is up.
+    void start(QProcess &process, const QStringList &args, int quitAfterMs)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VELTRIN_AUTO_ANSWER"), QStringLiteral("1"));
-        env.insert(QStringLiteral("VELTRIN_QUIT_AFTER_MS"), QStringLiteral("200"));
-        // Each run has its own temporary folder, so runs of other tests are no second copy.
+        env.insert(QStringLiteral("VELTRIN_QUIT_AFTER_MS"), QString::number(quitAfterMs));
+        // Each test has its own temporary folder, so runs of other tests are no second copy.
         env.insert(QStringLiteral("TMPDIR"), m_dir.path());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QStringLiteral("/"));
         process.start(program(), args);
+    }
+
+    ProgramRun run(const QStringList &args, int quitAfterMs = 200)
+    {
+        QProcess process;
+        start(process, args, quitAfterMs);
         ProgramRun result;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -124,4 +132,58 @@ TEST_F(ProgramStartTest, WithoutTheSwitchNoLogFileIsMade)
     const ProgramRun failed = run({});
     EXPECT_TRUE(failed.errors.contains(QStringLiteral("MESSAGE BOX")));
     EXPECT_FALSE(QFileInfo::exists(beside("Veltrin.log")));
+}
+
+TEST_F(ProgramStartTest, WithLogTheSearchTrafficIsLoggedBetweenStartAndStop)
+{
+    emu::PtyEmulator hub;
+    ASSERT_TRUE(hub.Start());
+    QFile settings(beside("Veltrin.cfg"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("UseFTDI=0\r\nUseCDC=1\r\nTimeout=0\r\nSerialPorts=" + hub.Path().toUtf8() + "\r\n");
+    settings.close();
+
+    const ProgramRun result = run({QStringLiteral("-LOG")}, 4000);
+    EXPECT_EQ(result.exitCode, 0);
+    const QStringList texts = logTexts();
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.first(), LoadStr(5000));
+    EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{LoadStr(5001), QString()}));
+    // The detector's INFO request and the hub's answer, then the listing of its ports.
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^SEND: "))).size() >= 2) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^RECV: "))).size() >= 2);
+    EXPECT_GE(hub.Engine().RequestCount("INFO"), 2);
+    EXPECT_EQ(hub.Engine().RequestCount("LIST"), 1);
+}
+
+TEST_F(ProgramStartTest, SecondCopyBringsTheFirstUpAndEndsWithoutLogging)
+{
+    QFile settings(beside("Veltrin.cfg"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("UseFTDI=0\r\n");
+    settings.close();
+
+    QProcess first;
+    start(first, {QStringLiteral("-LOG")}, 6000);
+    QString firstErrors;
+    QElapsedTimer waited;
+    waited.start();
+    while (!firstErrors.contains(QStringLiteral("MAIN WINDOW")) && waited.elapsed() < 30000) {
+        first.waitForReadyRead(100);
+        firstErrors += QString::fromUtf8(first.readAllStandardError());
+    }
+    ASSERT_TRUE(firstErrors.contains(QStringLiteral("MAIN WINDOW"))) << firstErrors.toStdString();
+
+    const ProgramRun second = run({QStringLiteral("-LOG")}, 200);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(second.errors.contains(QStringLiteral("MAIN WINDOW"))) << second.errors.toStdString();
+    EXPECT_FALSE(second.errors.contains(QStringLiteral("MESSAGE BOX")));
+
+    ASSERT_TRUE(first.waitForFinished(60000));
+    firstErrors += QString::fromUtf8(first.readAllStandardError());
+    EXPECT_TRUE(firstErrors.contains(QStringLiteral("MAIN WINDOW ACTIVATED"))) << firstErrors.toStdString();
+    // Only the first copy wrote to the log: one start, one stop.
+    const QStringList texts = logTexts();
+    EXPECT_EQ(texts.count(LoadStr(5000)), 1) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts.count(LoadStr(5001)), 1);
 }
