@@ -2,6 +2,8 @@
 // menu, the status panels and the device period dialog.
 #include "ShellFixture.h"
 
+#include "catalogue/ExperimentFM.h"
+#include "catalogue/MainDM.h"
 #include "core/Device.h"
 #include "core/FtdiStandInDevice.h"
 #include "core/Settings.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -386,4 +390,45 @@ TEST(MainWindowParams, ReadsAndSetsTheDevicePeriodOfEveryDevice)
     ASSERT_EQ(BoxRecorder::boxes().size(), 1);
     EXPECT_EQ(BoxRecorder::boxes()[0].text, QStringLiteral("Can't get freq."));
     EXPECT_EQ(BoxRecorder::boxes()[0].caption, QStringLiteral("Ошибка"));
+}
+
+TEST(MainWindowExperiment, ChooserOpensAfterTheStartUpSearch)
+{
+    TestProgramFolder folder({"UseFTDI=0"});
+    // The default catalogue beside the program.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/experiments.txt"), folder.path("experiments.txt")));
+    QDir(folder.path(QString())).mkdir(QStringLiteral("scenario"));
+    const QDir scenarios(QStringLiteral(VELTRIN_BIN_DIR "/scenario"));
+    for (const QString &name : scenarios.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(scenarios.filePath(name), folder.path("scenario/" + name)));
+    dmMain = new TdmMain;
+    BoxRecorder boxes;
+    {
+        TfmMain main;
+        int chosen = -1;
+        OnNextModal([&](QWidget *modal) {
+            auto *chooser = qobject_cast<TfmExperiment *>(modal);
+            ASSERT_NE(chooser, nullptr);
+            for (QTreeWidgetItemIterator it(chooser->tvExperiments); *it && chosen == -1; ++it) {
+                chooser->tvExperiments->setCurrentItem(*it);
+                chosen = chooser->SelectedID();
+            }
+            chooser->accept();
+        });
+        main.show();
+        ASSERT_TRUE(WaitUntil([&] { return main.GetExperimentID() != -1; }, 15000));
+        // The search came first: nothing attached.
+        ASSERT_FALSE(BoxRecorder::boxes().isEmpty());
+        EXPECT_EQ(BoxRecorder::boxes()[0].text, LoadStr(10001));
+        EXPECT_EQ(main.GetExperimentID(), chosen);
+        EXPECT_EQ(main.windowTitle(), "Велтрин - [" + dmMain->Experiments.Get(chosen).Name + "]");
+
+        // Cancelling the chooser leaves no work chosen.
+        OnNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+        main.Action("acMeasureChooseExperiment")->trigger();
+        EXPECT_EQ(main.GetExperimentID(), -1);
+        EXPECT_EQ(main.windowTitle(), QStringLiteral("Велтрин"));
+    }
+    delete dmMain;
+    dmMain = nullptr;
 }
