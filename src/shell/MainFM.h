@@ -173,7 +173,7 @@ private:
     QTreeWidget *lvSensors = nullptr;
     QLabel *imExperiment = nullptr;
     QList<QLabel *> m_statusPanels;
-    int m_expandedWidth = 260;
+    int m_expandedWidth = 0;
 };
 
 // The one main window, made by the start routine.

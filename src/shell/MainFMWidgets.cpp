@@ -62,8 +62,11 @@ void TfmMain::createWidgets()
     lvSensors->header()->setStretchLastSection(false);
     lvSensors->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     lvSensors->setColumnWidth(0, 44);
-    for (int column = 1; column <= 3; ++column)
+    for (int column = 1; column <= 2; ++column)
         lvSensors->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // The last shown column takes the rest of the panel.
+    lvSensors->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    lvSensors->header()->setMinimumSectionSize(30);
     connect(lvSensors, &QTreeWidget::itemChanged, this, &TfmMain::lvSensorsChange);
     roll->addWidget(lvSensors, 1);
 
@@ -104,15 +107,21 @@ void TfmMain::Button1Click()
 {
     const bool expand = !IsSensorPanelExpanded();
     if (!expand)
-        m_expandedWidth = std::max(pnLeft->width(), 150);
+        m_expandedWidth = pnLeft->width();
     JvRollOut1->setVisible(expand);
     // The splitter is there only while the panel is rolled out.
     slMain->handle(1)->setVisible(expand);
     if (expand) {
-        pnLeft->setMinimumWidth(150);
+        // Wide enough for the list's columns, or as wide as the user left it.
+        int columns = 0;
+        for (int column = 0; column < 4; ++column)
+            columns += lvSensors->header()->sectionSize(column);
+        const int wanted = std::max({m_expandedWidth, columns + kButtonWidth + 24, 260});
+        pnLeft->setMinimumWidth(wanted);
         pnLeft->setMaximumWidth(QWIDGETSIZE_MAX);
-        const int total = std::max(slMain->width(), m_expandedWidth + 200);
-        slMain->setSizes({m_expandedWidth, total - m_expandedWidth});
+        const int total = std::max(slMain->width(), wanted + 200);
+        slMain->setSizes({wanted, total - wanted});
+        pnLeft->setMinimumWidth(150);
     } else {
         pnLeft->setFixedWidth(kButtonWidth);
     }
