@@ -15,18 +15,21 @@
 #include <sched.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double LinkBytesPerSecond = 92160.0;
 
 // A thread object whose own loop ends at once (no link), used for its queue and notices.
-class QueueOnly : public tMeasureThread {
+class QueueOnly : public tMeasureThread
+{
 public:
     QueueOnly() : tMeasureThread(1, nullptr, 0, 0xEE, 1, false) { WaitFor(); }
     using tMeasureThread::QueuePacket;
 };
 
-class Receiver : public QObject {
+class Receiver : public QObject
+{
 protected:
     bool event(QEvent *) override { return true; }
 };
@@ -51,7 +54,8 @@ void SetCounters(benchmark::State &state, int64_t bytes)
 {
     state.SetBytesProcessed(bytes);
     state.counters["MB/s"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["x_link"] = benchmark::Counter(double(bytes) / LinkBytesPerSecond, benchmark::Counter::kIsRate);
+    state.counters["x_link"] =
+        benchmark::Counter(double(bytes) / LinkBytesPerSecond, benchmark::Counter::kIsRate);
 }
 
 // Older form at 921600 baud: frames of 921600 * 1.05 / 25 bytes, each read bringing

@@ -13,7 +13,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 constexpr int FtdiIdleBaudRate = 38400;
 constexpr uint32_t StopRequestTimeoutMs = 500;
 constexpr auto SettleAfterStop = std::chrono::milliseconds(300);
@@ -53,8 +54,8 @@ bool tDevice::Start(uint8_t portMask)
         ble->AttachThread(Thread.get());
         return true;
     }
-    Thread = std::make_unique<tMeasureThread>(portMask, Transport.get(), speedWord, DeviceType, GetDeviceNumber(),
-                                              fixWine);
+    Thread = std::make_unique<tMeasureThread>(portMask, Transport.get(), speedWord, DeviceType,
+                                              GetDeviceNumber(), fixWine);
     return Thread != nullptr;
 }
 

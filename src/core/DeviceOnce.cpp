@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t OnceReadTimeoutMs = 1000;
 constexpr uint32_t HubReplyLength = 39;
@@ -28,7 +29,8 @@ QByteArray Hex(const uint8_t *bytes, int count, bool prefix)
 {
     QByteArray text;
     for (int i = 0; i < count; ++i)
-        text += (prefix ? "0x" : "") + QByteArray::number(bytes[i], 16).toUpper().rightJustified(2, '0') + ' ';
+        text +=
+            (prefix ? "0x" : "") + QByteArray::number(bytes[i], 16).toUpper().rightJustified(2, '0') + ' ';
     return text;
 }
 
@@ -105,8 +107,8 @@ bool tDevice::Once(uint8_t portMask, tPacket &packet)
             LogToProgramLog("ONCE: RECV PACKET: ReadTimeout");
             LogToProgramLog(Raw("Invalid data recv :", block.get(), received));
         } else {
-            LogToProgramLog(QByteArray("ONCE: RECV PACKET :size=") + QByteArray::number(size) + "\r\n"
-                            + Hex(block.get(), size, false));
+            LogToProgramLog(QByteArray("ONCE: RECV PACKET :size=") + QByteArray::number(size) + "\r\n" +
+                            Hex(block.get(), size, false));
             LogToProgramLog(QByteArray("\r\n"));
             packet = {block.release(), size};
             produced = true;
@@ -120,8 +122,8 @@ bool tDevice::Once(uint8_t portMask, tPacket &packet)
             if (received > room)
                 received = room;
             if (ok)
-                LogToProgramLog(QByteArray("size=") + QByteArray::number(received) + "\r\n"
-                                + Hex(target, int(received), true));
+                LogToProgramLog(QByteArray("size=") + QByteArray::number(received) + "\r\n" +
+                                Hex(target, int(received), true));
             else
                 LogToProgramLog("ONCE: ReadTimeout");
             tPacket frame = builder.Finish(received);
@@ -129,7 +131,8 @@ bool tDevice::Once(uint8_t portMask, tPacket &packet)
                 packet = frame;
                 produced = true;
             } else {
-                LogToProgramLog(Raw("ONCE: Invalid data recv :", frame.Data + 3, uint32_t(builder.DataLength())));
+                LogToProgramLog(
+                    Raw("ONCE: Invalid data recv :", frame.Data + 3, uint32_t(builder.DataLength())));
                 delete[] frame.Data;
             }
         }

@@ -7,7 +7,8 @@
 #include <QtGlobal>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 tFTDILibrary *g_instance = nullptr;
 std::mutex g_instanceMutex;

@@ -10,7 +10,8 @@
 
 class tLibrary;
 
-class tFTDILibrary {
+class tFTDILibrary
+{
 public:
     static tFTDILibrary *Instance();
     // Frees the table; the next Instance() binds anew. Called once at shut-down, after
@@ -24,7 +25,7 @@ public:
     using WarningHandler = void (*)(const QString &text);
     static void SetWarningHandler(WarningHandler handler);
 
-    static const char *FileName();   // "libftd2xx.so"
+    static const char *FileName(); // "libftd2xx.so"
 
     PFT_CreateDeviceInfoList FT_CreateDeviceInfoList = nullptr;
     PFT_GetDeviceInfoList FT_GetDeviceInfoList = nullptr;

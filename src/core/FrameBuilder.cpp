@@ -36,7 +36,7 @@ tPacket FrameBuilder::Finish(uint32_t received)
     const int room = m_size - 4 - m_carriedIn;
     int length = m_carriedIn + std::min(int(received), room);
     if (length == 0) {
-        frame[3] = 0xF4;   // a read that delivered nothing
+        frame[3] = 0xF4; // a read that delivered nothing
         length = 1;
     }
 

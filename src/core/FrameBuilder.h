@@ -9,13 +9,14 @@
 #include <vector>
 
 struct tPacket {
-    uint8_t *Data = nullptr;   // an array owned by whoever holds the packet
+    uint8_t *Data = nullptr; // an array owned by whoever holds the packet
     int32_t Size = 0;
 };
 
-class FrameBuilder {
+class FrameBuilder
+{
 public:
-    static constexpr int MinFrameSize = 5;        // start, counter, 0xF0, one byte, end
+    static constexpr int MinFrameSize = 5; // start, counter, 0xF0, one byte, end
     static constexpr int MaxFrameSize = 65536;
     static constexpr int MaxCarry = 255;
 

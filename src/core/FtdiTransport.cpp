@@ -10,7 +10,8 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace
+{
 
 constexpr int HubBaudRate = 921600;
 constexpr int OlderBaudRate = 38400;
@@ -71,8 +72,8 @@ void FtdiTransport::Open(const QString &portText, tSettings *config)
 
     uint32_t modemStatus = 0;
     if (!GetModemStatus(modemStatus))
-        throw Exception(QStringLiteral("Невозможно получить состояние устройства на порту: ") + portText
-                        + QLatin1Char('.'));
+        throw Exception(QStringLiteral("Невозможно получить состояние устройства на порту: ") + portText +
+                        QLatin1Char('.'));
     const bool hub = (modemStatus & ModemLine::CarrierDetect) == 0;
 
     const int wait = IntSetting(config, QStringLiteral("Timeout"), 5000);

@@ -7,7 +7,8 @@
 class tFTDILibrary;
 class tSettings;
 
-class FtdiTransport : public SerialLine {
+class FtdiTransport : public SerialLine
+{
 public:
     FtdiTransport();
     ~FtdiTransport() override;
@@ -38,7 +39,7 @@ public:
     FT_HANDLE Handle() const { return m_handle; }
 
 private:
-    bool Fail();   // keeps the system's message; returns false
+    bool Fail(); // keeps the system's message; returns false
     // The loaded table, or null (the failure then is the table's text).
     tFTDILibrary *Table();
 

@@ -5,8 +5,9 @@
 tLibrary::tLibrary(const QString &fileName) : m_fileName(fileName)
 {
     if (!m_module.load(fileName))
-        throw Exception(QStringLiteral("Системная ошибка : Невозможно загрузить библиотеку %1.\r\nПричина: %2")
-                            .arg(fileName, m_module.errorString()));
+        throw Exception(
+            QStringLiteral("Системная ошибка : Невозможно загрузить библиотеку %1.\r\nПричина: %2")
+                .arg(fileName, m_module.errorString()));
 }
 
 tLibrary::~tLibrary() = default;
@@ -16,11 +17,14 @@ void *tLibrary::GetProc(const char *name) const
     void *address = m_module.symbol(name);
     if (!address) {
         const QString functionName = QString::fromLatin1(name ? name : "");
-        const QString reason = m_module.isLoaded()
-                                   ? QStringLiteral("%1: undefined symbol: %2").arg(m_module.loadedPath(), functionName)
-                                   : QStringLiteral("the library is not loaded");
-        throw Exception(QStringLiteral("Системная ошибка : Невозможно получить адрес процедуры %1 из библиотеки %2.\r\nПричина: %3")
-                            .arg(functionName, m_fileName, reason));
+        const QString reason =
+            m_module.isLoaded()
+                ? QStringLiteral("%1: undefined symbol: %2").arg(m_module.loadedPath(), functionName)
+                : QStringLiteral("the library is not loaded");
+        throw Exception(
+            QStringLiteral(
+                "Системная ошибка : Невозможно получить адрес процедуры %1 из библиотеки %2.\r\nПричина: %3")
+                .arg(functionName, m_fileName, reason));
     }
     return address;
 }

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-class tLibrary {
+class tLibrary
+{
 public:
     explicit tLibrary(const QString &fileName);
     virtual ~tLibrary();
@@ -16,12 +17,11 @@ public:
 
     // Never null: a missing function raises.
     void *GetProc(const char *name) const;
-    explicit operator void *() const;   // the module handle: non-null while loaded
+    explicit operator void *() const; // the module handle: non-null while loaded
     QString GetFileName() const { return m_fileName; }
 
     // Binds a function into a typed pointer.
-    template <typename Function>
-    void Bind(Function &pointer, const char *name) const
+    template <typename Function> void Bind(Function &pointer, const char *name) const
     {
         pointer = reinterpret_cast<Function>(GetProc(name));
     }

@@ -14,7 +14,8 @@
 #include <pthread.h>
 #include <sched.h>
 
-namespace {
+namespace
+{
 
 constexpr int HubReplyLength = 39;
 constexpr int FailedReadsBeforeNotice = 300;
@@ -188,8 +189,8 @@ void tMeasureThread::ReadHubFrames(SerialLine &line, int packetSize)
             continue;
         }
         if (LogWrites()) {
-            ProgramLog->Log(QByteArray("RECV PACKET :size=") + QByteArray::number(packetSize) + "\r\n"
-                            + HexDump(block.get(), packetSize, false));
+            ProgramLog->Log(QByteArray("RECV PACKET :size=") + QByteArray::number(packetSize) + "\r\n" +
+                            HexDump(block.get(), packetSize, false));
             ProgramLog->Log(QByteArray("\r\n"));
         }
         QueuePacket({block.release(), packetSize});
@@ -213,10 +214,10 @@ void tMeasureThread::ReadOlderStream(SerialLine &line, int packetSize)
         } else if (logMeasure && LogWrites()) {
             const int carried = packetSize - 4 - int(room);
             const uint8_t *data = target - carried;
-            ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received)
-                            + "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize="
-                            + QByteArray::number(packetSize) + "\r\n"
-                            + HexDump(data, carried + int(received), true) + "\r\n");
+            ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received) +
+                            "\r\nfooter_size=" + QByteArray::number(carried) +
+                            "\r\nsize=" + QByteArray::number(packetSize) + "\r\n" +
+                            HexDump(data, carried + int(received), true) + "\r\n");
         }
         tPacket packet = builder.Finish(received);
         if (logMeasure && LogWrites() && !builder.Carry().empty()) {

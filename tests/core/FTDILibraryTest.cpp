@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString NotUsable = QStringLiteral("Использование интерфейса FTDI невозможно!");
 
@@ -64,8 +65,9 @@ TEST(FTDILibrary, LibraryLackingOneFunctionIsNotLoaded)
     EXPECT_FALSE(tFTDILibrary::Instance()->IsLoaded());
     const QStringList lines = log.Texts();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(
-        "Системная ошибка : Невозможно получить адрес процедуры FT_W32_GetLastError из библиотеки libftd2xx.so.\r\nПричина: ")))
+    EXPECT_TRUE(
+        lines[0].startsWith(QStringLiteral("Системная ошибка : Невозможно получить адрес процедуры "
+                                           "FT_W32_GetLastError из библиотеки libftd2xx.so.\r\nПричина: ")))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], NotUsable);
 }
@@ -106,7 +108,7 @@ TEST(FTDILibrary, StandInBindsAndReleaseIsSafeToRepeat)
 
     tFTDILibrary::Release();
     EXPECT_NO_THROW(tFTDILibrary::Release());
-    EXPECT_TRUE(tFTDILibrary::Instance()->IsLoaded());   // bound anew after a release
+    EXPECT_TRUE(tFTDILibrary::Instance()->IsLoaded()); // bound anew after a release
 }
 
 TEST(FTDILibrary, GetProcNamesTheMissingFunctionAndTheLibrary)
@@ -119,7 +121,8 @@ TEST(FTDILibrary, GetProcNamesTheMissingFunctionAndTheLibrary)
         library.GetProc("FT_NoSuchFunction");
         FAIL() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("FT_NoSuchFunction из библиотеки libftd2xx.so.\r\nПричина: ")))
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("FT_NoSuchFunction из библиотеки libftd2xx.so.\r\nПричина: ")))
             << e.message().toStdString();
     }
     DynamicLibrary::setSearchFolder(QString());
@@ -135,7 +138,7 @@ TEST(FTDILibrary, OurLibftdiLibraryBindsAndListsTheAttachedAdapters)
     FT_DWORD count = 99;
     ASSERT_EQ(table->FT_CreateDeviceInfoList(&count), FT_OK);
     if (!QDir(QStringLiteral("/dev/bus/usb")).exists()) {
-        EXPECT_EQ(count, 0u);   // a machine without USB has no adapters
+        EXPECT_EQ(count, 0u); // a machine without USB has no adapters
     }
     std::vector<FT_DEVICE_LIST_INFO_NODE> nodes(count + 1);
     FT_DWORD listed = count;
@@ -143,9 +146,9 @@ TEST(FTDILibrary, OurLibftdiLibraryBindsAndListsTheAttachedAdapters)
     EXPECT_EQ(listed, count);
 
     // Nothing is at location 0: the open fails cleanly with the system's reason.
-    FT_HANDLE handle = table->FT_W32_CreateFile(nullptr, FT_GENERIC_READ | FT_GENERIC_WRITE, 0, nullptr,
-                                                FT_OPEN_EXISTING, FT_FILE_ATTRIBUTE_NORMAL | FT_OPEN_BY_LOCATION,
-                                                nullptr);
+    FT_HANDLE handle =
+        table->FT_W32_CreateFile(nullptr, FT_GENERIC_READ | FT_GENERIC_WRITE, 0, nullptr, FT_OPEN_EXISTING,
+                                 FT_FILE_ATTRIBUTE_NORMAL | FT_OPEN_BY_LOCATION, nullptr);
     EXPECT_EQ(handle, FT_INVALID_HANDLE_VALUE);
     // A handle that was never opened is refused, not dereferenced.
     FT_DWORD status = 0;

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -42,11 +43,14 @@ TEST(FrameBuilder, FramesOneReadAndCarriesTheUnfinishedValue)
     struct Case {
         const char *what;
         Bytes read;
-        Bytes data;    // what the frame holds
-        Bytes carry;   // what goes on to the next frame
+        Bytes data;  // what the frame holds
+        Bytes carry; // what goes on to the next frame
     };
     const Case cases[] = {
-        {"value end, then two unfinished bytes", {0x12, 0x34, 0x5C, 0x67, 0x89}, {0x12, 0x34, 0x5C}, {0x67, 0x89}},
+        {"value end, then two unfinished bytes",
+         {0x12, 0x34, 0x5C, 0x67, 0x89},
+         {0x12, 0x34, 0x5C},
+         {0x67, 0x89}},
         {"nothing read", {}, {0xF4}, {}},
         {"all bytes unfinished", {0x12, 0x34}, {}, {0x12, 0x34}},
         {"ends with a value end", {0x11, 0x0C}, {0x11, 0x0C}, {}},

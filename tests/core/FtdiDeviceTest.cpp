@@ -53,7 +53,7 @@ TEST(FtdiDevice, LatencyAndTransferSizesComeFromTheSettings)
         EXPECT_EQ(line.timeouts.WriteTotalTimeoutConstant, 500u);
     }
     FtdiDevice tuned;
-    tuned.config.SetSettingByName(QStringLiteral("Latency"), QStringLiteral("258"));   // low byte: 2
+    tuned.config.SetSettingByName(QStringLiteral("Latency"), QStringLiteral("258")); // low byte: 2
     tuned.config.SetSettingByName(QStringLiteral("InSize"), QStringLiteral("512"));
     tuned.config.SetSettingByName(QStringLiteral("OutSize"), QStringLiteral("256"));
     ASSERT_TRUE(tuned.Open());
@@ -105,8 +105,9 @@ TEST(FtdiDevice, OpenFailuresNameThePort)
         tDevice device(QString::fromLatin1(port), DeviceType::FTDI, &ftdi.config, false);
         QString message;
         EXPECT_FALSE(device.Init(message));
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Невозможно открыть устройство '%1'.\r\nСистема сообщает: ")
-                                           .arg(QString::fromLatin1(port))))
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("Невозможно открыть устройство '%1'.\r\nСистема сообщает: ")
+                                   .arg(QString::fromLatin1(port))))
             << message.toStdString();
         EXPECT_FALSE(device.IsOpen());
     }

@@ -4,10 +4,10 @@
 #include "FtdiStandInDevice.h"
 #include "PacketChecks.h"
 
+#include "EmulatedDevice.h"
 #include "core/AppParams.h"
 #include "core/Exceptions.h"
 #include "core/SerialTransport.h"
-#include "EmulatedDevice.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@ using emu::Fault;
 using emu::ProtocolForm;
 using emu::StreamConfig;
 
-namespace {
+namespace
+{
 
 constexpr int DeviceNumber = int(FtdiDevice::Location);
 
@@ -58,10 +59,11 @@ TEST(FtdiMeasure, HubFramesAreQueuedUnchangedInOrderOneNoticeEach)
 
     ftdi.device->Stop();
     EXPECT_FALSE(ftdi.device->IsMeasuring());
-    EXPECT_EQ(ftdi.engine->Requests().front().text, "");            // the resynchronisation
+    EXPECT_EQ(ftdi.engine->Requests().front().text, ""); // the resynchronisation
     EXPECT_EQ(ftdi.engine->RequestCount("START"), 1);
     EXPECT_EQ(ftdi.engine->StopCount(), 1);
-    EXPECT_EQ(ftdi.Line().lastPurgeFlags, FT_PURGE_TXABORT | FT_PURGE_RXABORT | FT_PURGE_TXCLEAR | FT_PURGE_RXCLEAR);
+    EXPECT_EQ(ftdi.Line().lastPurgeFlags,
+              FT_PURGE_TXABORT | FT_PURGE_RXABORT | FT_PURGE_TXCLEAR | FT_PURGE_RXCLEAR);
     tPacket none;
     ftdi.device->GetPacket(none);
     EXPECT_EQ(none.Data, nullptr);
@@ -108,7 +110,8 @@ TEST(FtdiMeasure, FailedHubReadsPostAtOnceAndTheStreamGoesOn)
     ASSERT_TRUE(ftdi.device->Start(1));
     std::vector<QByteArray> packets = TakePackets(*ftdi.device, messages, 10, 10000);
     ftdi.standIn.FailReads(FtdiDevice::Location, 3);
-    ASSERT_TRUE(messages.WaitUntil([&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 2) == 3; }, 10000));
+    ASSERT_TRUE(
+        messages.WaitUntil([&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 2) == 3; }, 10000));
     const std::vector<QByteArray> more = TakePackets(*ftdi.device, messages, 10, 10000);
     packets.insert(packets.end(), more.begin(), more.end());
     TakeRest(*ftdi.device, packets);
@@ -137,7 +140,7 @@ TEST(FtdiMeasure, BuiltFramesNoticeFailuresFromThe300thInARow)
     failAndResume(299);
     messages.Deliver();
     EXPECT_EQ(messages.Count(AppMsg::NoReplyOrReadFailed, 2), 0);
-    failAndResume(302);   // the good reads before reset the count: 300th, 301st, 302nd post
+    failAndResume(302); // the good reads before reset the count: 300th, 301st, 302nd post
     TakeRest(*ftdi.device, packets);
     ftdi.device->Stop();
     messages.Deliver();
@@ -174,8 +177,8 @@ TEST(FtdiMeasure, BadStartsEndTheThreadWithTheirNotice)
         const char *what;
         ProtocolForm form;
         QByteArray speed;
-        QByteArray announce;   // hub reply text
-        Fault fault;           // on the start request
+        QByteArray announce; // hub reply text
+        Fault fault;         // on the start request
         int failWrites;
         int message;
         int wParam;
@@ -183,20 +186,77 @@ TEST(FtdiMeasure, BadStartsEndTheThreadWithTheirNotice)
     };
     const Case cases[] = {
         {"request not written", ProtocolForm::Hub, "0", {}, {}, 2, AppMsg::StartNotWritten, 0, nullptr},
-        {"no reply", ProtocolForm::Hub, "0", {}, Fault::Silence(), 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"no reply",
+         ProtocolForm::Hub,
+         "0",
+         {},
+         Fault::Silence(),
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "First read timeout :"},
-        {"no size", ProtocolForm::Hub, "0", "HELLO", {}, 0, AppMsg::NoReplyOrReadFailed, 1, "Invalid first response :"},
-        {"size 0", ProtocolForm::Hub, "0", "PACKET_SIZE=0", {}, 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"no size",
+         ProtocolForm::Hub,
+         "0",
+         "HELLO",
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "Invalid first response :"},
-        {"size too small for a frame", ProtocolForm::Hub, "0", "PACKET_SIZE=4", {}, 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"size 0",
+         ProtocolForm::Hub,
+         "0",
+         "PACKET_SIZE=0",
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "Invalid first response :"},
-        {"size too large", ProtocolForm::Hub, "0", "PACKET_SIZE=99999999", {}, 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"size too small for a frame",
+         ProtocolForm::Hub,
+         "0",
+         "PACKET_SIZE=4",
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "Invalid first response :"},
-        {"negative size", ProtocolForm::Hub, "0", "PACKET_SIZE=-64", {}, 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"size too large",
+         ProtocolForm::Hub,
+         "0",
+         "PACKET_SIZE=99999999",
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "Invalid first response :"},
-        {"older status 1", ProtocolForm::Older, "38400", {}, Fault::WithStatus(1), 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"negative size",
+         ProtocolForm::Hub,
+         "0",
+         "PACKET_SIZE=-64",
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
+         "Invalid first response :"},
+        {"older status 1",
+         ProtocolForm::Older,
+         "38400",
+         {},
+         Fault::WithStatus(1),
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "First read timeout :"},
-        {"older speed too low for a frame", ProtocolForm::Older, "300", {}, {}, 0, AppMsg::NoReplyOrReadFailed, 1,
+        {"older speed too low for a frame",
+         ProtocolForm::Older,
+         "300",
+         {},
+         {},
+         0,
+         AppMsg::NoReplyOrReadFailed,
+         1,
          "Invalid first response :"},
     };
     for (const Case &c : cases) {
@@ -211,7 +271,8 @@ TEST(FtdiMeasure, BadStartsEndTheThreadWithTheirNotice)
         PostedMessages messages;
         ftdi.standIn.FailWrites(FtdiDevice::Location, c.failWrites);
         ASSERT_TRUE(ftdi.device->Start(1)) << c.what;
-        EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(c.message, c.wParam) == 1; }, 5000)) << c.what;
+        EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(c.message, c.wParam) == 1; }, 5000))
+            << c.what;
         ftdi.device->Stop();
         messages.Deliver();
         EXPECT_EQ(messages.messages.size(), 1u) << c.what;
@@ -261,7 +322,8 @@ TEST(FtdiMeasure, ThreadFailuresAreLoggedAndNoticed)
         PostedMessages messages;
         {
             tMeasureThread thread(1, serial.device->GetTransport(), 0, c.deviceType, 7, true);
-            EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 1) == 1; }, 5000));
+            EXPECT_TRUE(messages.WaitUntil(
+                [&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 1) == 1; }, 5000));
         }
         EXPECT_TRUE(log.Contains(QString::fromUtf8(c.logged))) << c.logged;
     }

@@ -18,7 +18,8 @@ inline QString StandInFolder()
 
 // Binds the table from the stand-in's folder for the lifetime of the object. One at a time:
 // a second one releases the table under the devices of the first.
-class FtdiStandIn {
+class FtdiStandIn
+{
 public:
     explicit FtdiStandIn(const QString &folder = StandInFolder())
     {
@@ -28,7 +29,8 @@ public:
             m_reset = reinterpret_cast<PFtdiStandIn_Reset>(m_control.symbol("FtdiStandIn_Reset"));
             m_add = reinterpret_cast<PFtdiStandIn_AddDevice>(m_control.symbol("FtdiStandIn_AddDevice"));
             m_failReads = reinterpret_cast<PFtdiStandIn_FailReads>(m_control.symbol("FtdiStandIn_FailReads"));
-            m_failWrites = reinterpret_cast<PFtdiStandIn_FailWrites>(m_control.symbol("FtdiStandIn_FailWrites"));
+            m_failWrites =
+                reinterpret_cast<PFtdiStandIn_FailWrites>(m_control.symbol("FtdiStandIn_FailWrites"));
             m_line = reinterpret_cast<PFtdiStandIn_GetLine>(m_control.symbol("FtdiStandIn_GetLine"));
         }
         if (m_reset)

@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-class PostedMessages : public QObject {
+class PostedMessages : public QObject
+{
 public:
     struct Message {
         int message;

@@ -8,7 +8,8 @@
 using emu::ProtocolForm;
 using emu::StreamConfig;
 
-namespace {
+namespace
+{
 
 // The device number of a serial port is that of its device node.
 int DeviceNumberOf(const EmulatedDevice &device)
@@ -68,7 +69,7 @@ TEST(SerialMeasure, ShortHubReadIsNoticedAtOnce)
     EmulatedDevice hub;
     StreamConfig stream;
     stream.packetSize = 50;
-    stream.cutFrame = 30;   // frame 30 breaks off after 20 bytes, then the hub falls silent
+    stream.cutFrame = 30; // frame 30 breaks off after 20 bytes, then the hub falls silent
     stream.cutTo = 20;
     hub.engine().SetStream(stream);
     ASSERT_TRUE(Identify(hub));
@@ -76,7 +77,8 @@ TEST(SerialMeasure, ShortHubReadIsNoticedAtOnce)
     PostedMessages messages;
     ASSERT_TRUE(hub.device->Start(1));
     std::vector<QByteArray> packets = TakePackets(*hub.device, messages, 30, 10000);
-    EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 2) >= 1; }, 5000));
+    EXPECT_TRUE(
+        messages.WaitUntil([&] { return messages.Count(AppMsg::NoReplyOrReadFailed, 2) >= 1; }, 5000));
     TakeRest(*hub.device, packets);
     hub.device->Stop();
     ASSERT_EQ(packets.size(), 30u);
@@ -104,7 +106,7 @@ TEST(SerialMeasure, OlderStreamSwitchesTheSpeedAndIsFramed)
     EXPECT_GT(ExpectOlderFrames(packets, 604, false), 50);
     EXPECT_EQ(sensor.engine().RequestCount("S"), 1);
     EXPECT_EQ(sensor.engine().RequestCount("T"), 1);
-    EXPECT_EQ(LineSpeed(sensor), 19200);   // back at the idle speed
+    EXPECT_EQ(LineSpeed(sensor), 19200); // back at the idle speed
 }
 
 TEST(SerialMeasure, WithoutSpeedUpTheLineKeepsItsSpeed)

@@ -2,11 +2,13 @@
 
 #include "emulator/SensorEmulator.h"
 
-namespace emu {
+namespace emu
+{
 
-namespace {
+namespace
+{
 constexpr int HubValueDigits = 5;
-constexpr qint64 UnpacedChunk = 16384;   // bytes per call when no pace is set
+constexpr qint64 UnpacedChunk = 16384; // bytes per call when no pace is set
 } // namespace
 
 QByteArray EncodeValue(quint32 number, int minDigits)

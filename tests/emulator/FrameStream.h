@@ -13,7 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
-namespace emu {
+namespace emu
+{
 
 QByteArray EncodeValue(quint32 number, int minDigits = 1);
 // Splits a stream into values. Returns false at the first byte that is not part of the
@@ -21,16 +22,17 @@ QByteArray EncodeValue(quint32 number, int minDigits = 1);
 bool DecodeValues(const QByteArray &stream, QList<quint32> &values, QByteArray *rest = nullptr);
 
 struct StreamConfig {
-    int packetSize = 64;         // hub frames, announced in the START and O replies
-    QByteArray announce;         // replaces "PACKET_SIZE=<packetSize>" in those replies
-    int bytesPerSecond = 0;      // pace; 0: as fast as the link takes them
-    qint64 frameLimit = -1;      // hub: frames to send, -1 without end
-    qint64 valueLimit = -1;      // older form: values to send, -1 without end
-    qint64 cutFrame = -1;        // hub: this frame goes out only up to cutTo bytes, and the
-    int cutTo = 0;               //      stream then falls silent
+    int packetSize = 64;    // hub frames, announced in the START and O replies
+    QByteArray announce;    // replaces "PACKET_SIZE=<packetSize>" in those replies
+    int bytesPerSecond = 0; // pace; 0: as fast as the link takes them
+    qint64 frameLimit = -1; // hub: frames to send, -1 without end
+    qint64 valueLimit = -1; // older form: values to send, -1 without end
+    qint64 cutFrame = -1;   // hub: this frame goes out only up to cutTo bytes, and the
+    int cutTo = 0;          //      stream then falls silent
 };
 
-class FrameStream {
+class FrameStream
+{
 public:
     void Configure(const StreamConfig &config) { m_config = config; }
     const StreamConfig &Config() const { return m_config; }
@@ -65,8 +67,8 @@ private:
     qint64 m_frames = 0;
     qint64 m_values = 0;
     qint64 m_onceFrames = 0;
-    qint64 m_burstLeft = -1;   // bytes of a single-shot burst still to send; -1: no burst
-    double m_credit = 0;   // bytes allowed by the pace and not yet sent
+    qint64 m_burstLeft = -1; // bytes of a single-shot burst still to send; -1: no burst
+    double m_credit = 0;     // bytes allowed by the pace and not yet sent
     std::chrono::steady_clock::time_point m_last;
 };
 

@@ -1,7 +1,8 @@
 // The measurement side of the emulated device: start requests and the stream they begin.
 #include "emulator/SensorEmulator.h"
 
-namespace emu {
+namespace emu
+{
 
 void SensorEmulator::SetStream(const StreamConfig &config)
 {

@@ -7,7 +7,8 @@
 #include <mutex>
 #include <set>
 
-namespace {
+namespace
+{
 
 std::mutex handleMutex;
 std::set<FtdiHandle *> openHandles;
@@ -15,28 +16,35 @@ std::set<FtdiHandle *> openHandles;
 ftdi_parity_type ParityOf(uint8_t parity)
 {
     switch (parity) {
-    case FT_ODDPARITY: return ODD;
-    case FT_EVENPARITY: return EVEN;
-    case FT_MARKPARITY: return MARK;
-    case FT_SPACEPARITY: return SPACE;
-    default: return NONE;
+    case FT_ODDPARITY:
+        return ODD;
+    case FT_EVENPARITY:
+        return EVEN;
+    case FT_MARKPARITY:
+        return MARK;
+    case FT_SPACEPARITY:
+        return SPACE;
+    default:
+        return NONE;
     }
 }
 
 ftdi_stopbits_type StopBitsOf(uint8_t stopBits)
 {
     switch (stopBits) {
-    case FT_ONE5STOPBITS: return STOP_BIT_15;
-    case FT_TWOSTOPBITS: return STOP_BIT_2;
-    default: return STOP_BIT_1;
+    case FT_ONE5STOPBITS:
+        return STOP_BIT_15;
+    case FT_TWOSTOPBITS:
+        return STOP_BIT_2;
+    default:
+        return STOP_BIT_1;
     }
 }
 
 bool ApplyLineProperty(FtdiHandle *handle, const FTDCB &dcb, bool breakOn)
 {
-    return ftdi_set_line_property2(handle->ctx, dcb.ByteSize == 7 ? BITS_7 : BITS_8,
-                                   StopBitsOf(dcb.StopBits), ParityOf(dcb.Parity),
-                                   breakOn ? BREAK_ON : BREAK_OFF) == 0;
+    return ftdi_set_line_property2(handle->ctx, dcb.ByteSize == 7 ? BITS_7 : BITS_8, StopBitsOf(dcb.StopBits),
+                                   ParityOf(dcb.Parity), breakOn ? BREAK_ON : BREAK_OFF) == 0;
 }
 
 FT_BOOL Result(FtdiHandle *handle, bool ok)
@@ -167,12 +175,18 @@ extern "C" FT_BOOL FT_W32_EscapeCommFunction(FT_HANDLE h, FT_DWORD function)
     if (!handle)
         return 0;
     switch (function) {
-    case FT_SETRTS: return Result(handle, ftdi_setrts(handle->ctx, 1) == 0);
-    case FT_CLRRTS: return Result(handle, ftdi_setrts(handle->ctx, 0) == 0);
-    case FT_SETDTR: return Result(handle, ftdi_setdtr(handle->ctx, 1) == 0);
-    case FT_CLRDTR: return Result(handle, ftdi_setdtr(handle->ctx, 0) == 0);
-    case FT_SETBREAK: return FT_W32_SetCommBreak(h);
-    case FT_CLRBREAK: return FT_W32_ClearCommBreak(h);
+    case FT_SETRTS:
+        return Result(handle, ftdi_setrts(handle->ctx, 1) == 0);
+    case FT_CLRRTS:
+        return Result(handle, ftdi_setrts(handle->ctx, 0) == 0);
+    case FT_SETDTR:
+        return Result(handle, ftdi_setdtr(handle->ctx, 1) == 0);
+    case FT_CLRDTR:
+        return Result(handle, ftdi_setdtr(handle->ctx, 0) == 0);
+    case FT_SETBREAK:
+        return FT_W32_SetCommBreak(h);
+    case FT_CLRBREAK:
+        return FT_W32_ClearCommBreak(h);
     default:
         SetFailure(handle, FT_INVALID_PARAMETER, EINVAL);
         return 0;

@@ -52,7 +52,7 @@ constexpr FT_DWORD FT_CLRBREAK = 9;
 constexpr FT_DWORD FT_MS_CTS_ON = 0x10;
 constexpr FT_DWORD FT_MS_DSR_ON = 0x20;
 constexpr FT_DWORD FT_MS_RING_ON = 0x40;
-constexpr FT_DWORD FT_MS_RLSD_ON = 0x80;   // carrier detect
+constexpr FT_DWORD FT_MS_RLSD_ON = 0x80; // carrier detect
 
 // RTS and DTR control values of the control block.
 constexpr unsigned FT_RTS_CONTROL_DISABLE = 0;
@@ -119,13 +119,13 @@ struct FTTIMEOUTS {
 
 // One entry of the device list.
 struct FT_DEVICE_LIST_INFO_NODE {
-    FT_DWORD Flags;      // bit 0: opened by some program; bit 1: high-speed device
-    FT_DWORD Type;       // chip type
-    FT_DWORD ID;         // vendor id << 16 | product id
-    FT_DWORD LocId;      // USB location: the bus number followed by one hex digit per port
+    FT_DWORD Flags; // bit 0: opened by some program; bit 1: high-speed device
+    FT_DWORD Type;  // chip type
+    FT_DWORD ID;    // vendor id << 16 | product id
+    FT_DWORD LocId; // USB location: the bus number followed by one hex digit per port
     char SerialNumber[16];
     char Description[64];
-    FT_HANDLE ftHandle;  // null: the list does not hand out handles
+    FT_HANDLE ftHandle; // null: the list does not hand out handles
 };
 
 constexpr FT_DWORD FT_FLAGS_OPENED = 1;

@@ -9,14 +9,15 @@
 #include <mutex>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct ListedDevice {
     FT_DEVICE_LIST_INFO_NODE node{};
 };
 
 std::mutex listMutex;
-std::vector<ListedDevice> lastList;   // filled by FT_CreateDeviceInfoList
+std::vector<ListedDevice> lastList; // filled by FT_CreateDeviceInfoList
 
 // Enumerates the attached adapters of the usual FTDI product ids. A machine without USB
 // (no usbfs, libusb cannot start) simply has no adapters.
@@ -43,8 +44,8 @@ std::vector<ListedDevice> Enumerate()
             char serial[16] = {};
             // Reading the strings needs the device; one held by another program stays
             // listed, marked as opened, without them.
-            if (ftdi_usb_get_strings2(ctx, item->dev, nullptr, 0, description, sizeof description,
-                                      serial, sizeof serial) < 0)
+            if (ftdi_usb_get_strings2(ctx, item->dev, nullptr, 0, description, sizeof description, serial,
+                                      sizeof serial) < 0)
                 node.Flags |= FT_FLAGS_OPENED;
             std::memcpy(node.Description, description, sizeof node.Description);
             std::memcpy(node.SerialNumber, serial, sizeof node.SerialNumber);

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 constexpr FT_DWORD MaxDword = std::numeric_limits<FT_DWORD>::max();
-constexpr int NoTimeoutMs = 60000;   // one transfer's bound where the caller set none
+constexpr int NoTimeoutMs = 60000; // one transfer's bound where the caller set none
 
 int RemainingMs(Clock::time_point deadline)
 {
@@ -35,13 +36,13 @@ extern "C" FT_BOOL FT_W32_ReadFile(FT_HANDLE h, void *buffer, FT_DWORD toRead, F
 
     const FTTIMEOUTS &t = handle->timeouts;
     // Interval MAXDWORD with both totals 0: return at once with what is there.
-    const bool immediate = t.ReadIntervalTimeout == MaxDword && t.ReadTotalTimeoutMultiplier == 0
-                           && t.ReadTotalTimeoutConstant == 0;
+    const bool immediate = t.ReadIntervalTimeout == MaxDword && t.ReadTotalTimeoutMultiplier == 0 &&
+                           t.ReadTotalTimeoutConstant == 0;
     const bool totalBound = t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0;
     const bool intervalBound = t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != MaxDword;
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(
-                                      uint64_t(t.ReadTotalTimeoutMultiplier) * toRead + t.ReadTotalTimeoutConstant);
+    const auto deadline = start + std::chrono::milliseconds(uint64_t(t.ReadTotalTimeoutMultiplier) * toRead +
+                                                            t.ReadTotalTimeoutConstant);
     auto lastByte = start;
 
     auto *bytes = static_cast<unsigned char *>(buffer);

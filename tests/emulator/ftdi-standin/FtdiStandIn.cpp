@@ -12,7 +12,8 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 constexpr FT_DWORD MaxDword = 0xFFFFFFFFu;
@@ -22,7 +23,7 @@ struct Adapter {
     std::unique_ptr<emu::SensorEmulator> engine = std::make_unique<emu::SensorEmulator>();
     FtdiStandInLine line;
     FTDCB dcb{};
-    QByteArray outbox;   // bytes the adapter has received and the host not yet read
+    QByteArray outbox; // bytes the adapter has received and the host not yet read
     int failReads = 0;
     int failWrites = 0;
     uintptr_t handle = 0;
@@ -185,9 +186,9 @@ extern "C" FT_BOOL FT_W32_ReadFile(FT_HANDLE handle, void *buffer, FT_DWORD toRe
         const FTTIMEOUTS &t = adapter->line.timeouts;
         const uint64_t total = uint64_t(t.ReadTotalTimeoutMultiplier) * toRead + t.ReadTotalTimeoutConstant;
         if (t.ReadIntervalTimeout == MaxDword && total == 0)
-            bounded = true;   // return at once with what is there
+            bounded = true; // return at once with what is there
         else if (total == 0)
-            bounded = false;  // wait for the whole count
+            bounded = false; // wait for the whole count
         deadline = Clock::now() + std::chrono::milliseconds(total);
     }
     const auto giveUp = Clock::now() + std::chrono::seconds(60);
@@ -309,13 +310,24 @@ extern "C" FT_BOOL FT_W32_EscapeCommFunction(FT_HANDLE handle, FT_DWORD function
     if (!adapter)
         return 0;
     switch (function) {
-    case FT_SETRTS: adapter->line.rts = true; return 1;
-    case FT_CLRRTS: adapter->line.rts = false; return 1;
-    case FT_SETBREAK: adapter->line.breakOn = true; return 1;
-    case FT_CLRBREAK: adapter->line.breakOn = false; return 1;
+    case FT_SETRTS:
+        adapter->line.rts = true;
+        return 1;
+    case FT_CLRRTS:
+        adapter->line.rts = false;
+        return 1;
+    case FT_SETBREAK:
+        adapter->line.breakOn = true;
+        return 1;
+    case FT_CLRBREAK:
+        adapter->line.breakOn = false;
+        return 1;
     case FT_SETDTR:
-    case FT_CLRDTR: return 1;
-    default: errno = EINVAL; return 0;
+    case FT_CLRDTR:
+        return 1;
+    default:
+        errno = EINVAL;
+        return 0;
     }
 }
 

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-namespace emu {
+namespace emu
+{
 class SensorEmulator;
 }
 
@@ -26,7 +27,7 @@ struct FtdiStandInLine {
     unsigned rtsControl = 0;
     bool rts = false;
     bool breakOn = false;
-    bool breakAtClose = false;   // the line was in the break state when it was closed
+    bool breakAtClose = false; // the line was in the break state when it was closed
     bool rtsAtClose = false;
     int latency = -1;
     uint32_t inTransferSize = 0;

@@ -10,7 +10,8 @@ using emu::ProtocolForm;
 using emu::SensorEmulator;
 using emu::StreamConfig;
 
-namespace {
+namespace
+{
 QByteArray Bytes(std::initializer_list<int> values)
 {
     QByteArray bytes;
@@ -23,7 +24,7 @@ QByteArray Bytes(std::initializer_list<int> values)
 TEST(FrameStream, ValuesEncodeAndDecodeWithoutMarkers)
 {
     EXPECT_EQ(emu::EncodeValue(0), Bytes({0x0C}));
-    EXPECT_EQ(emu::EncodeValue(16), Bytes({0x11, 0x1C}));        // 1 * 15 + 1
+    EXPECT_EQ(emu::EncodeValue(16), Bytes({0x11, 0x1C})); // 1 * 15 + 1
     EXPECT_EQ(emu::EncodeValue(1, 3), Bytes({0x01, 0x01, 0x1C}));
     QByteArray stream;
     for (quint32 n : {0u, 14u, 15u, 224u, 225u, 759374u})
@@ -42,10 +43,10 @@ TEST(FrameStream, HubFrameHasMarkersValuesAndFiller)
 {
     const QByteArray frame = FrameStream::HubFrame(300, 0x05, 20);
     const QByteArray value = emu::EncodeValue(300, 5);
-    const QByteArray expected = Bytes({0xFE, 300 & 0xFF, 0xF0}) + value + Bytes({0xF2}) + value
-                                + Bytes({0xF7, 0xF7, 0xF7, 0xF7, 0xF7, 0xFF});
+    const QByteArray expected = Bytes({0xFE, 300 & 0xFF, 0xF0}) + value + Bytes({0xF2}) + value +
+                                Bytes({0xF7, 0xF7, 0xF7, 0xF7, 0xF7, 0xFF});
     EXPECT_EQ(frame, expected);
-    EXPECT_EQ(FrameStream::HubFrame(0, 1, 8).size(), 8);   // cut to its size, still closed
+    EXPECT_EQ(FrameStream::HubFrame(0, 1, 8).size(), 8); // cut to its size, still closed
     EXPECT_EQ(uint8_t(FrameStream::HubFrame(0, 1, 8).back()), 0xFF);
 }
 
