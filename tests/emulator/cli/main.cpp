@@ -32,6 +32,9 @@ const char *const HelpText =
     "                          KIND is silence, short:N (first N bytes only) or status:N\n"
     "                          (older form: status byte N; hub form: an error reply);\n"
     "                          repeatable\n"
+    "  --packet-size N         size of the hub's measurement frames (default 64)\n"
+    "  --rate N                bytes per second of the measurement stream (default 92160,\n"
+    "                          the fastest link; 0: as fast as the port takes them)\n"
     "  --help                  show this text\n"
     "\n"
     "Stop with Ctrl+C.\n";
@@ -68,6 +71,8 @@ bool ParseFault(const QByteArray &spec, QByteArray &word, emu::Fault &fault)
 int main(int argc, char **argv)
 {
     auto engine = std::make_unique<emu::SensorEmulator>();
+    emu::StreamConfig stream;
+    stream.bytesPerSecond = 92160;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -123,10 +128,23 @@ int main(int argc, char **argv)
             if (!ParseFault(value, word, fault))
                 return Usage("--fault takes WORD=silence, WORD=short:N or WORD=status:N");
             engine->SetFault(word, fault);
+        } else if (option == "--packet-size" || option == "--rate") {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (option == "--packet-size") {
+                if (!ok || number < 5 || number > 65536)
+                    return Usage("--packet-size takes a number from 5 to 65536");
+                stream.packetSize = number;
+            } else {
+                if (!ok || number < 0)
+                    return Usage("--rate takes a number of bytes per second, 0 or more");
+                stream.bytesPerSecond = number;
+            }
         } else {
             return Usage(("unknown option " + option).c_str());
         }
     }
+    engine->SetStream(stream);
 
     // Block the stop signals before the serving thread starts, then wait for one here.
     sigset_t stopSignals;
