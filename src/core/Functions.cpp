@@ -135,6 +135,8 @@ QString GetVersionInfoString(const QString &fileName, const QString &key)
         return QStringLiteral(VELTRIN_PRODUCT_NAME);
     if (key == QLatin1String("OriginalFilename"))
         return file.fileName();
+    if (key == QLatin1String("LegalCopyright"))
+        return QStringLiteral("GNU General Public License, version 3 or later");
     return {};
 }
 

@@ -27,7 +27,7 @@ bool IsGreater(double a, double b, double tolerance);
 bool IsLess(double a, double b, double tolerance);
 
 // A string of a program file's version information ("FileDescription", "FileVersion",
-// "ProductName", "ProductVersion", "InternalName", "OriginalFilename"). Program files here
+// "ProductName", "ProductVersion", "InternalName", "OriginalFilename", "LegalCopyright"). Program files here
 // carry no version block, so the program's own file answers from the build's project
 // version and description; any other file, and any other key, give empty text.
 QString GetVersionInfoString(const QString &fileName, const QString &key);

@@ -63,6 +63,7 @@ TEST(TfmAbout, VersionFromTheBuild)
     EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе..."));
     EXPECT_EQ(about.lbVersion->text(), QStringLiteral("Версия: " VELTRIN_VERSION));
     EXPECT_FALSE(about.lbFileName->text().isEmpty());
+    EXPECT_FALSE(about.lbLegal->text().isEmpty());
     EXPECT_FALSE(about.imLogo->pixmap().isNull());
     EXPECT_TRUE(about.bnOk->isDefault());
 }
