@@ -11,10 +11,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Time left until `deadline` in whole milliseconds, never negative.
+// Time left until `deadline` in whole milliseconds, rounded up so that a wait never ends
+// before its deadline; never negative.
 int Remaining(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return int(std::max<long long>(left, 0));
 }
 

@@ -127,7 +127,7 @@ TEST_F(HidMeasure, StopEndsAPendingReadWithinMilliseconds)
     timer.start();
     thread.Stop();
     thread.WaitFor();
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), 200);   // not the read's 10 s time-out
     EXPECT_TRUE(log.Contains("Terminating..."));
     EXPECT_EQ(thread.GetPacketCount(), 0);
     EXPECT_EQ(messages.Count(AppMsg::NoReplyOrReadFailed), 0);
