@@ -39,15 +39,14 @@ void tMeasureThread::ReadBuiltFrames(int packetSize, const ReadStepFunction &rea
             continue;
         }
         const bool ok = step == ReadStep::Succeeded;
-        if (logMeasure && logging()) {
-            if (ok)
-                ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received) +
-                                "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize=" +
-                                QByteArray::number(packetSize) + "\r\n" + Dump(target - carried, carried + int(received), " ") +
-                                "\r\n");
-            else
-                ProgramLog->Log(QByteArray("ReadTimeout"));
-        }
+        // A failed read is always logged; the dumps of good reads only with LOG_MEASURE.
+        if (!ok)
+            LogToProgramLog("ReadTimeout");
+        else if (logMeasure && logging())
+            ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received) +
+                            "\r\nfooter_size=" + QByteArray::number(carried) + "\r\nsize=" +
+                            QByteArray::number(packetSize) + "\r\n" + Dump(target - carried, carried + int(received), " ") +
+                            "\r\n");
         tPacket packet = builder.Finish(received);
         if (logMeasure && logging() && !builder.Carry().empty())
             ProgramLog->Log(QByteArray("_footer_size=") + QByteArray::number(int(builder.Carry().size())) + "\r\n" +

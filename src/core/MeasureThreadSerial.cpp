@@ -18,7 +18,6 @@ namespace
 {
 
 constexpr int HubReplyLength = 39;
-constexpr int FailedReadsBeforeNotice = 300;
 
 void RestrictToFirstProcessor()
 {
@@ -38,14 +37,13 @@ QByteArray Raw(const char *text, const uint8_t *bytes, uint32_t count)
     return QByteArray(text) + QByteArray(reinterpret_cast<const char *>(bytes), int(count));
 }
 
-QByteArray HexDump(const uint8_t *bytes, int count, bool prefix)
+// Each byte as two upper-case hexadecimal digits and a blank.
+QByteArray HexDump(const uint8_t *bytes, int count)
 {
     static const char digits[] = "0123456789ABCDEF";
     QByteArray text;
-    text.reserve(count * (prefix ? 5 : 3));
+    text.reserve(count * 3);
     for (int i = 0; i < count; ++i) {
-        if (prefix)
-            text += "0x";
         text += digits[bytes[i] >> 4];
         text += digits[bytes[i] & 0x0F];
         text += ' ';
@@ -190,7 +188,7 @@ void tMeasureThread::ReadHubFrames(SerialLine &line, int packetSize)
         }
         if (LogWrites()) {
             ProgramLog->Log(QByteArray("RECV PACKET :size=") + QByteArray::number(packetSize) + "\r\n" +
-                            HexDump(block.get(), packetSize, false));
+                            HexDump(block.get(), packetSize));
             ProgramLog->Log(QByteArray("\r\n"));
         }
         QueuePacket({block.release(), packetSize});
@@ -199,42 +197,8 @@ void tMeasureThread::ReadHubFrames(SerialLine &line, int packetSize)
 
 void tMeasureThread::ReadOlderStream(SerialLine &line, int packetSize)
 {
-    const bool logMeasure = FindCmdLineSwitch(QStringLiteral("LOG_MEASURE"));
-    FrameBuilder builder(packetSize);
-    int failures = 0;
-    while (!Terminated()) {
-        uint32_t room = 0;
-        uint8_t *target = builder.Begin(room);
-        uint32_t received = 0;
-        const bool ok = line.Read(target, room, received);
-        if (received > room)
-            received = room;
-        if (!ok) {
-            LogToProgramLog("ReadTimeout");
-        } else if (logMeasure && LogWrites()) {
-            const int carried = packetSize - 4 - int(room);
-            const uint8_t *data = target - carried;
-            ProgramLog->Log(QByteArray("\r\ntransfer_size=") + QByteArray::number(received) +
-                            "\r\nfooter_size=" + QByteArray::number(carried) +
-                            "\r\nsize=" + QByteArray::number(packetSize) + "\r\n" +
-                            HexDump(data, carried + int(received), true) + "\r\n");
-        }
-        tPacket packet = builder.Finish(received);
-        if (logMeasure && LogWrites() && !builder.Carry().empty()) {
-            QByteArray carried("_footer_size=");
-            carried += QByteArray::number(int(builder.Carry().size())) + "\r\n";
-            for (uint8_t byte : builder.Carry())
-                carried += "0x" + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
-            ProgramLog->Log(carried + "\r\n");
-        }
-        if (ok) {
-            QueuePacket(packet);
-            failures = 0;
-        } else {
-            LogToProgramLog(Raw("Invalid data recv :", packet.Data + 3, uint32_t(builder.DataLength())));
-            delete[] packet.Data;
-            if (++failures >= FailedReadsBeforeNotice)
-                PostAppMessage(AppMsg::NoReplyOrReadFailed, 2, 0);
-        }
-    }
+    // One read per frame; a read that times out with few or no bytes is still a good one.
+    ReadBuiltFrames(packetSize, [&line](uint8_t *target, uint32_t room, uint32_t &received) {
+        return line.Read(target, room, received) ? ReadStep::Succeeded : ReadStep::Failed;
+    });
 }
