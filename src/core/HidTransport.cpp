@@ -1,5 +1,6 @@
 #include "core/HidTransport.h"
 #include "core/Exceptions.h"
+#include "core/Functions.h"
 #include "core/HidReportDescriptor.h"
 #include "core/LogFile.h"
 #include "core/SettingValue.h"
@@ -121,6 +122,9 @@ bool HidTransport::Exchange(const uint8_t *request, uint32_t length, uint8_t *re
             LogToProgramLog(QStringLiteral("ovWrite.InternalHigh%1").arg(transferred));
             LogToProgramLog(QStringLiteral("OVW SUCCESS:%1").arg(transferred));
             LogToProgramLog(QStringLiteral("OVW SUCCESS:%1").arg(transferred));
+            // Under Wine a write that completes through the wait reports one byte less.
+            if (IsWine() && IntSetting(m_config, QStringLiteral("FixWine"), 1) != 0)
+                ++transferred;
         } else if (result == IoResult::Timeout) {
             LogIf(log, QStringLiteral("Write Error: Timeout"));
         } else if (result == IoResult::WaitError) {
