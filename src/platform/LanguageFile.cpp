@@ -137,7 +137,8 @@ int LanguageCatalog::indexOf(int languageID) const
     return -1;
 }
 
-namespace {
+namespace
+{
 std::mutex g_languageMutex;
 std::shared_ptr<const LanguageFile> g_language;
 } // namespace

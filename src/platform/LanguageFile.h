@@ -21,13 +21,14 @@
 #include <QString>
 #include <memory>
 
-class LanguageFile {
+class LanguageFile
+{
 public:
     // The language of the built-in texts.
     static constexpr int BuiltInLanguageID = 1049;
 
     struct Entry {
-        QString component;  // empty: the form itself
+        QString component; // empty: the form itself
         QString property;
         QString text;
     };
@@ -38,7 +39,7 @@ public:
     void parse(const QString &text);
 
     QString fileName() const { return m_fileName; }
-    int languageID() const { return m_languageID; }   // 0 when the file names none
+    int languageID() const { return m_languageID; } // 0 when the file names none
     QList<Entry> formEntries(const QString &form) const;
     QMap<int, QString> strings() const { return m_strings; }
 
@@ -47,25 +48,26 @@ public:
 private:
     QString m_fileName;
     int m_languageID = 0;
-    QMap<QString, QList<Entry>> m_forms;   // key: form name in lower case
+    QMap<QString, QList<Entry>> m_forms; // key: form name in lower case
     QMap<int, QString> m_strings;
 };
 
 // The languages the program offers: index 0 is the built-in language, then one index per
 // language file of the folder whose identifier is set and differs from the built-in one
 // (files in name order; a second file of an already known identifier is passed over).
-class LanguageCatalog {
+class LanguageCatalog
+{
 public:
     struct Language {
         int id = LanguageFile::BuiltInLanguageID;
-        QString fileName;   // empty for the built-in language
+        QString fileName; // empty for the built-in language
     };
 
     LanguageCatalog();
-    void scan(const QString &folder);   // "*.lng" in the folder itself, not in sub-folders
+    void scan(const QString &folder); // "*.lng" in the folder itself, not in sub-folders
     int count() const { return int(m_languages.size()); }
     Language at(int index) const { return m_languages.value(index); }
-    int indexOf(int languageID) const;  // -1 when unknown
+    int indexOf(int languageID) const; // -1 when unknown
 
 private:
     QList<Language> m_languages;

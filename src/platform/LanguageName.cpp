@@ -2,7 +2,8 @@
 
 #include <QLocale>
 
-namespace {
+namespace
+{
 
 struct LcidRow {
     int lcid;

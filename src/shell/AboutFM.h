@@ -5,7 +5,8 @@
 class QLabel;
 class QPushButton;
 
-class TfmAbout : public QDialog {
+class TfmAbout : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfmAbout(QWidget *owner);

@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int kSystemError = 903;
 constexpr int kNoSynchronisation = 1002;

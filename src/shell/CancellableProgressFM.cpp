@@ -7,7 +7,8 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 
-namespace {
+namespace
+{
 constexpr int kCancelQuestion = 5009;
 }
 
@@ -36,5 +37,5 @@ void TfmCancellableProgress::closeEvent(QCloseEvent *event)
         return;
     }
     SetTag(1);
-    event->accept();   // closing only hides the window; its owner frees it
+    event->accept(); // closing only hides the window; its owner frees it
 }

@@ -3,7 +3,8 @@
 // confirmed cancel hides it and sets its Tag to 1, which the owner notices at its next poll.
 #include "shell/ProgressFM.h"
 
-class TfmCancellableProgress : public TfmProgress {
+class TfmCancellableProgress : public TfmProgress
+{
     Q_OBJECT
 public:
     explicit TfmCancellableProgress(QWidget *owner);

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kNoDevices = 10001;
 constexpr int kNoSerialPorts = 10000;
@@ -39,9 +40,10 @@ QString BLELibraryMissingText()
 
 QString FTDIDriverWarningText()
 {
-    return QStringLiteral("Была предпринята попытка работы с датчиками через интерфейс FTDI, при этом драйверы "
-                          "установлены не были.\r\nПодключите датчик к ПК, дождитесь установки драйвера и "
-                          "повторите попытку.");
+    return QStringLiteral(
+        "Была предпринята попытка работы с датчиками через интерфейс FTDI, при этом драйверы "
+        "установлены не были.\r\nПодключите датчик к ПК, дождитесь установки драйвера и "
+        "повторите попытку.");
 }
 
 tDeviceSearch::tDeviceSearch(tSettings *config) : m_config(config) {}

@@ -15,12 +15,13 @@ class tSettings;
 using DeviceList = std::vector<std::unique_ptr<tDevice>>;
 
 struct DeviceCandidate {
-    QString Port;        // port text of tDevice
-    uint8_t DeviceType;  // DeviceType::FTDI, COM, HID, BLE
+    QString Port;       // port text of tDevice
+    uint8_t DeviceType; // DeviceType::FTDI, COM, HID, BLE
     bool Bluetooth;
 };
 
-class tDeviceSearch {
+class tDeviceSearch
+{
 public:
     explicit tDeviceSearch(tSettings *config);
 
@@ -51,7 +52,7 @@ private:
 };
 
 // Texts of the scans that the user or the log sees.
-QString FTDILibraryMissingText();   // "Библиотека доступа через интерфейс FTDI не загружена!"
-QString BLELibraryMissingText();    // "Библиотека доступа через интерфейс BLE не загружена!"
+QString FTDILibraryMissingText(); // "Библиотека доступа через интерфейс FTDI не загружена!"
+QString BLELibraryMissingText(); // "Библиотека доступа через интерфейс BLE не загружена!"
 // The warning when FTDI was scanned, nothing was found and the driver library is missing.
 QString FTDIDriverWarningText();

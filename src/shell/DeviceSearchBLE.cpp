@@ -4,12 +4,13 @@
 #include "core/Device.h"
 #include "core/Exceptions.h"
 #include "core/LogFile.h"
-#include "core/Settings.h"
 #include "core/SettingValue.h"
+#include "core/Settings.h"
 
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr uint32_t kMaxRecords = 260;
 constexpr int kDefaultScanTime = 2000;
 

@@ -6,7 +6,8 @@
 #include "core/LogFile.h"
 #include "core/Settings.h"
 
-namespace {
+namespace
+{
 
 // "vid_0483" -> 0x0483: the hexadecimal digits after the prefix, any letter case.
 uint16_t hidId(const QString &text, const QString &prefix)
@@ -36,8 +37,8 @@ QList<DeviceCandidate> tDeviceSearch::HIDCandidates()
     LogToProgramLog(QStringLiteral("VID:") + vid);
     LogToProgramLog(QStringLiteral("PID:") + pid);
     // hidraw nodes are matched by their numeric ids, which the texts name.
-    const QStringList paths =
-        tHidBackend::Current()->Enumerate(hidId(vid, QStringLiteral("vid_")), hidId(pid, QStringLiteral("pid_")));
+    const QStringList paths = tHidBackend::Current()->Enumerate(hidId(vid, QStringLiteral("vid_")),
+                                                                hidId(pid, QStringLiteral("pid_")));
     LogToProgramLog(QStringLiteral("HID CNT:") + QString::number(paths.isEmpty() ? 0 : 1));
     QList<DeviceCandidate> candidates;
     for (int i = 0; i < paths.size(); ++i) {

@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 constexpr int kReplyLength = 39;
 constexpr int kTimeout = 1500;
 } // namespace
@@ -36,7 +37,7 @@ TfmID::TfmID(QWidget *owner, tDevice *device) : QDialog(owner), m_device(device)
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Пуск"));
-    SpeedButton1->setCheckable(true);   // stays down when pressed, comes up when pressed again
+    SpeedButton1->setCheckable(true); // stays down when pressed, comes up when pressed again
     row->addWidget(SpeedButton1);
     edTO = new QLineEdit(QStringLiteral("1000"), this);
     edTO->setObjectName(QStringLiteral("edTO"));

@@ -11,7 +11,8 @@ class QTimer;
 class QToolButton;
 class tDevice;
 
-class TfmID : public QDialog {
+class TfmID : public QDialog
+{
     Q_OBJECT
 public:
     // The device is not owned.
@@ -31,6 +32,6 @@ private:
     void addLine(const QString &text);
 
     tDevice *m_device;
-    int m_timerTag = 0;   // the port to ask next
+    int m_timerTag = 0; // the port to ask next
     QStringList m_lines;
 };

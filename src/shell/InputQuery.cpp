@@ -2,7 +2,8 @@
 
 #include <QInputDialog>
 
-namespace {
+namespace
+{
 InputQueryHook g_hook;
 }
 

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 using enum MainMenu;
 using enum ActionState;
@@ -12,11 +13,12 @@ using enum ActionState;
 constexpr std::array kActions = {
     MainActionRow{"acFileExit", "Выход...", "Alt+X", "", File, true, "exit", Ready, false},
 
-    MainActionRow{"acMeasureConnect", "Подключение...", "", "Осуществить поиск устройств и подключиться к к ним",
-                  Measure, false, "connect", Ready, false},
+    MainActionRow{"acMeasureConnect", "Подключение...", "",
+                  "Осуществить поиск устройств и подключиться к к ним", Measure, false, "connect", Ready,
+                  false},
     MainActionRow{"acMeasureList", "&Опрос портов...", "Ctrl+L", "", Measure, false, "list", Ready, false},
-    MainActionRow{"acMeasureInfo", "&Устройства...", "Ctrl+I", "Получить информацию о подключенных устройствах",
-                  Measure, false, "info", Ready, false},
+    MainActionRow{"acMeasureInfo", "&Устройства...", "Ctrl+I",
+                  "Получить информацию о подключенных устройствах", Measure, false, "info", Ready, false},
     MainActionRow{"acMeasureReset", "&Сброс", "", "", Measure, false, "reset", Ready, false},
     MainActionRow{"acMeasureTest", "&Тестирование...", "", "", Measure, false, "test", Later, false},
     MainActionRow{"acMeasureChooseExperiment", "Выбор эксперимента...", "Alt+C;Alt+С", "", Measure, true,
@@ -41,13 +43,13 @@ constexpr std::array kActions = {
     MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Later, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,
                   true, "runext", Later, false},
-    MainActionRow{"acServiceContinue", "&Продолжить кривую...", "", "Заменить или продолжить кривую на графике",
-                  Service, false, "continue", Later, true},
-    MainActionRow{"acMeasureFlash", "&Прошивка...", "Ctrl+Alt+X", "Обновление прошивки", Service, true, "flash",
-                  Later, false},
+    MainActionRow{"acServiceContinue", "&Продолжить кривую...", "",
+                  "Заменить или продолжить кривую на графике", Service, false, "continue", Later, true},
+    MainActionRow{"acMeasureFlash", "&Прошивка...", "Ctrl+Alt+X", "Обновление прошивки", Service, true,
+                  "flash", Later, false},
     MainActionRow{"acServiceSetup", "&Настройки...", "", "", Service, true, "setup", NoHandler, false},
-    MainActionRow{"acServiceEditExperiments", "&Редактор экспериементов...", "", "", Service, false, "", Ready,
-                  false},
+    MainActionRow{"acServiceEditExperiments", "&Редактор экспериементов...", "", "", Service, false, "",
+                  Ready, false},
     MainActionRow{"acMeasureParams", "&Параметры...", "Ctrl+Alt+Z", "", None, false, "", Ready, false},
     MainActionRow{"acMeasureID", "acMeasureID", "Ctrl+Alt+A", "", None, false, "", Ready, false},
     MainActionRow{"acMeasureCmd", "acMeasureCmd", "Ctrl+Alt+C", "", None, false, "", Ready, false},
@@ -55,7 +57,8 @@ constexpr std::array kActions = {
     MainActionRow{"acWindowCascade", "&Каскад", "", "", Window, false, "cascade", Ready, false},
     MainActionRow{"acWindowTileHorizontal", "Мозаика &горизонтальная", "", "", Window, false, "tileh", Ready,
                   false},
-    MainActionRow{"acWindowTileVertical", "Мозаика &вертикальная", "", "", Window, false, "tilev", Ready, false},
+    MainActionRow{"acWindowTileVertical", "Мозаика &вертикальная", "", "", Window, false, "tilev", Ready,
+                  false},
     MainActionRow{"acWindowCloseAll", "&Закрыть все", "", "", Window, true, "closeall", Ready, false},
 
     MainActionRow{"acHelpContent", "&Справка...", "F1", "", Help, false, "help", Ready, false},
@@ -90,9 +93,9 @@ constexpr std::array kToolBar = {
 };
 
 constexpr std::array kHidden = {
-    "cbMode",           "acMeasureSavePoint", "acMeasureDropPoint",   "acServiceContinue", "acMeasureTable",
-    "acMeasureTableExport", "acMeasureOnce",  "acMeasureOnceTimeout", "tbSeparator6",      "tbMeasureOnceTimeout",
-    "tbSeparator3",
+    "cbMode",         "acMeasureSavePoint",   "acMeasureDropPoint", "acServiceContinue",
+    "acMeasureTable", "acMeasureTableExport", "acMeasureOnce",      "acMeasureOnceTimeout",
+    "tbSeparator6",   "tbMeasureOnceTimeout", "tbSeparator3",
 };
 
 } // namespace

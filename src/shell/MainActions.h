@@ -14,11 +14,11 @@ enum class ActionState { Ready, Later, NoHandler };
 struct MainActionRow {
     const char *name;
     const char *caption;
-    const char *shortcuts;     // ";"-separated, the first is the primary one
-    const char *hint;          // tool tip and status text; empty when there is none
+    const char *shortcuts; // ";"-separated, the first is the primary one
+    const char *hint;      // tool tip and status text; empty when there is none
     MainMenu menu;
     bool menuSeparatorBefore;
-    const char *icon;          // image key (ShellIcons), empty for none
+    const char *icon; // image key (ShellIcons), empty for none
     ActionState state;
     bool checkable;
 };

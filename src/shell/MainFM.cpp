@@ -5,8 +5,8 @@
 #include "core/Device.h"
 #include "core/Exceptions.h"
 #include "core/FTDILibrary.h"
-#include "core/Settings.h"
 #include "core/SettingValue.h"
+#include "core/Settings.h"
 #include "platform/AppMessage.h"
 #include "platform/LanguageFile.h"
 #include "platform/ProgramPath.h"
@@ -30,7 +30,8 @@
 
 TfmMain *fmMain = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr int kExitQuestion = 5003;
 
@@ -49,11 +50,11 @@ QColor modeColour(int mode, const QColor &buttonFace)
 {
     switch (mode) {
     case 1:
-        return QColor(0x80, 0x00, 0x00);   // maroon
+        return QColor(0x80, 0x00, 0x00); // maroon
     case 2:
-        return QColor(0x00, 0x00, 0x80);   // navy
+        return QColor(0x00, 0x00, 0x80); // navy
     case 3:
-        return QColor(0x00, 0x80, 0x80);   // teal
+        return QColor(0x00, 0x80, 0x80); // teal
     default:
         return buttonFace;
     }
@@ -98,7 +99,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
         m_settings->SetFileName(ProgramFileWithExtension(QStringLiteral(".cfg")));
         m_settings->Load();
 
-        Timer(QStringLiteral("tmBT"))->setInterval(IntSetting(m_settings.get(), QStringLiteral("CheckBluetoothTimeout"), 1000));
+        Timer(QStringLiteral("tmBT"))
+            ->setInterval(IntSetting(m_settings.get(), QStringLiteral("CheckBluetoothTimeout"), 1000));
         m_catalogueFileName = QStringLiteral("experiments.txt");
         if (m_settings->IndexOfName(QStringLiteral("ExperimentsListFile0")) >= 0)
             m_catalogueFileName = m_settings->GetSettingByName(QStringLiteral("ExperimentsListFile0"));

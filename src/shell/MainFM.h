@@ -32,7 +32,8 @@ class tDevice;
 class tSettings;
 struct tDeviceInfo;
 
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TfmMain(QWidget *parent = nullptr);
@@ -150,8 +151,6 @@ private:
     int m_yIndex = -100;
     bool m_endingSession = false;
     bool m_cleanedUp = false;
-    // What a checked line opens is passed over while the list itself is being changed.
-    bool m_listing = false;
 
     // Windows the main window owns besides its MDI children (made by later parts).
     QPointer<QWidget> m_presentationWindow;

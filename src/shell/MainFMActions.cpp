@@ -13,7 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 QList<QKeySequence> shortcutsOf(const MainActionRow &row)
 {
@@ -76,7 +77,8 @@ void TfmMain::createActions()
         const auto handler = handlers.find(name);
         if (row.state == ActionState::Ready && handler != handlers.end()) {
             const auto method = handler->second;
-            connect(action, &QAction::triggered, this, [this, method] { guarded([this, method] { (this->*method)(); }); });
+            connect(action, &QAction::triggered, this,
+                    [this, method] { guarded([this, method] { (this->*method)(); }); });
         }
         // Every action reacts to its shortcut, also those without a menu item or button.
         addAction(action);
@@ -92,8 +94,8 @@ void TfmMain::createMenus()
         MainMenu menu;
         const char *name;
     } menus[] = {
-        {MainMenu::File, "miFile"},       {MainMenu::Measure, "miMeasure"}, {MainMenu::Service, "miService"},
-        {MainMenu::Window, "miWindow"},   {MainMenu::Help, "miHelp"},
+        {MainMenu::File, "miFile"},     {MainMenu::Measure, "miMeasure"}, {MainMenu::Service, "miService"},
+        {MainMenu::Window, "miWindow"}, {MainMenu::Help, "miHelp"},
     };
     for (const auto &m : menus) {
         QMenu *menu = bar->addMenu(MainMenuCaption(m.menu));
@@ -125,7 +127,8 @@ void TfmMain::createToolBar()
     cbMode = new QComboBox(tbMain);
     cbMode->setObjectName(QStringLiteral("cbMode"));
     cbMode->addItems({QStringLiteral("Зависимость от времени"), QStringLiteral("Ввод данных по нажатию"),
-                      QStringLiteral("Ввод данных с переменным шагом"), QStringLiteral("Ввод абсциссы вручную"),
+                      QStringLiteral("Ввод данных с переменным шагом"),
+                      QStringLiteral("Ввод абсциссы вручную"),
                       QStringLiteral("Зависимость одного от другого "),
                       QStringLiteral("Зависимость одного от другого (по нажатию)")});
     cbMode->setCurrentIndex(0);

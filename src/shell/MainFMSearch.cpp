@@ -12,7 +12,8 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 constexpr int kReconnectQuestion = 15000;
 constexpr int kNoDevices = 10001;

@@ -16,12 +16,13 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 constexpr int kResetQuestion = 15001;
 constexpr int kResetDone = 15002;
 constexpr int kResetFailed = 15003;
-constexpr int kStateRole = Qt::UserRole + 1;   // the check state the line had last
+constexpr int kStateRole = Qt::UserRole + 1; // the check state the line had last
 
 const QString kUnknown = QStringLiteral("<Неизвестно>");
 
@@ -76,7 +77,7 @@ void TfmMain::lvSensorsChange(QTreeWidgetItem *line, int column)
         return;
     const int state = line->checkState(0);
     if (line->data(0, kStateRole).toInt() == state)
-        return;   // a text changed, not the tick
+        return; // a text changed, not the tick
     line->setData(0, kStateRole, state);
     if (m_devices.empty() || line->text(1).isEmpty() || !m_sensorWindows)
         return;
@@ -155,7 +156,8 @@ void TfmMain::acMeasureInfoExecute()
         tDeviceInfo record;
         if (!device->Info(record, true))
             continue;
-        const QString kind = device->IsHubMode() ? QStringLiteral("Концентратор [") : QStringLiteral("Датчик [");
+        const QString kind =
+            device->IsHubMode() ? QStringLiteral("Концентратор [") : QStringLiteral("Датчик [");
         info.AddDevice(kind + device->GetDisplayName() + QLatin1Char(']'), record);
     }
     if (info.PageCount() > 1)

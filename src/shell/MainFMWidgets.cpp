@@ -17,7 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int kButtonWidth = 16;
 
@@ -51,7 +52,7 @@ void TfmMain::createWidgets()
     lvSensors->setColumnCount(5);
     lvSensors->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Название"), QStringLiteral("Версия"),
                                 QStringLiteral("Дата"), QString()});
-    lvSensors->setColumnHidden(4, true);   // the serial number is kept, not shown
+    lvSensors->setColumnHidden(4, true); // the serial number is kept, not shown
     lvSensors->setRootIsDecorated(false);
     lvSensors->setUniformRowHeights(true);
     lvSensors->setAllColumnsShowFocus(true);
@@ -73,7 +74,7 @@ void TfmMain::createWidgets()
     imExperiment = new QLabel(JvRollOut1);
     imExperiment->setObjectName(QStringLiteral("imExperiment"));
     imExperiment->setAlignment(Qt::AlignCenter);
-    imExperiment->hide();   // shown when a work brings a picture
+    imExperiment->hide(); // shown when a work brings a picture
     roll->addWidget(imExperiment);
     left->addWidget(JvRollOut1, 1);
 
@@ -133,7 +134,7 @@ void TfmMain::setSensorListEnabled(bool enabled)
     // Window colour while the list can be used, button face while it cannot.
     QPalette palette = lvSensors->palette();
     palette.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base)
-                                              : QApplication::palette().color(QPalette::Button));
+                                             : QApplication::palette().color(QPalette::Button));
     lvSensors->setPalette(palette);
     lvSensors->setEnabled(enabled);
 }
@@ -190,10 +191,10 @@ void TfmMain::createTimers()
         void (TfmMain::*handler)();
     } timers[] = {
         {"tmTime", 500, &TfmMain::tmTimeTimer},
-        {"tmStartTime", 50, nullptr},   // the data pump comes with measuring
+        {"tmStartTime", 50, nullptr}, // the data pump comes with measuring
         {"tmStartup", 500, &TfmMain::tmStartupTimer},
-        {"tmOnce", 1000, nullptr},      // periodic single measurement
-        {"tmBT", 1000, nullptr},        // Bluetooth presence watch
+        {"tmOnce", 1000, nullptr}, // periodic single measurement
+        {"tmBT", 1000, nullptr},   // Bluetooth presence watch
     };
     for (const auto &t : timers) {
         auto *timer = new QTimer(this);

@@ -4,8 +4,8 @@
 
 #include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
-#include "core/Settings.h"
 #include "core/SettingValue.h"
+#include "core/Settings.h"
 #include "platform/LanguageFile.h"
 #include "platform/LanguageName.h"
 #include "platform/ProgramPath.h"
@@ -88,7 +88,8 @@ void TfmMain::FormCreate()
 {
     m_languages = std::make_unique<LanguageCatalog>();
     m_languages->scan(ProgramFolder());
-    const int id = IntSetting(m_settings.get(), QStringLiteral("LanguageID"), LanguageFile::BuiltInLanguageID);
+    const int id =
+        IntSetting(m_settings.get(), QStringLiteral("LanguageID"), LanguageFile::BuiltInLanguageID);
     const int current = std::max(m_languages->indexOf(id), 0);
 
     m_languageGroup = new QActionGroup(this);

@@ -8,7 +8,8 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 
-class TfmProgress : public QWidget {
+class TfmProgress : public QWidget
+{
     Q_OBJECT
 public:
     explicit TfmProgress(QWidget *owner);

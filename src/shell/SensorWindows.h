@@ -6,7 +6,8 @@
 class QTreeWidgetItem;
 class TfmMain;
 
-class SensorWindows {
+class SensorWindows
+{
 public:
     virtual ~SensorWindows() = default;
     virtual void SensorChecked(TfmMain &main, QTreeWidgetItem *line) = 0;

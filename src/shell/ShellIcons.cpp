@@ -5,7 +5,8 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace
+{
 
 using Painter = std::function<void(QPainter &)>;
 

@@ -6,7 +6,8 @@
 #include <QLockFile>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const QByteArray kActivate = "activate";
 }
 

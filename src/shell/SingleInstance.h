@@ -9,7 +9,8 @@
 class QLocalServer;
 class QLockFile;
 
-class SingleInstance : public QObject {
+class SingleInstance : public QObject
+{
     Q_OBJECT
 public:
     // `key` names the lock file and the socket, in the system's temporary folder; the

@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-namespace StatusPanel {
+namespace StatusPanel
+{
 constexpr int Hint = 0;
 constexpr int Empty = 1;
 constexpr int Ports = 2;

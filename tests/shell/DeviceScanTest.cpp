@@ -2,18 +2,20 @@
 // product texts of the settings.
 #include "core/CapturedLog.h"
 #include "core/Device.h"
-#include "platform/StringTable.h"
 #include "core/Exceptions.h"
 #include "core/HidBackend.h"
 #include "core/Settings.h"
+#include "platform/StringTable.h"
 #include "shell/DeviceSearch.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Answers every enumeration with two nodes and remembers the ids it was asked for.
-class FakeHidBackend : public tHidBackend {
+class FakeHidBackend : public tHidBackend
+{
 public:
     QStringList Enumerate(uint16_t vendorId, uint16_t productId) override
     {
@@ -38,8 +40,8 @@ TEST(DeviceScan, HidPathsOfTheConfiguredVendorAndProduct)
         const char *vid, *pid;
         uint16_t vendor, product;
     } cases[] = {
-        {nullptr, nullptr, 0x0483, 0x5750},    // missing: the defaults
-        {"", "", 0x0483, 0x5750},              // empty: the defaults too
+        {nullptr, nullptr, 0x0483, 0x5750}, // missing: the defaults
+        {"", "", 0x0483, 0x5750},           // empty: the defaults too
         {"VID_1A86", "PID_E008", 0x1A86, 0xE008},
         {"vid_0483", "pid_5751", 0x0483, 0x5751},
     };

@@ -19,7 +19,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kFtdiLocation = 0x1213;
 
@@ -44,7 +45,8 @@ void expectLines(QTreeWidget *list, const std::vector<Line> &lines)
 }
 
 // Two emulated devices and the settings that find them.
-class TwoDevices : public ::testing::Test {
+class TwoDevices : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -153,7 +155,7 @@ TEST_F(TwoDevices, CommandConsoleTalksToTheFirstDevice)
     OnNextModal([&](QWidget *modal) {
         auto *console = qobject_cast<TfmCommand *>(modal);
         ASSERT_NE(console, nullptr);
-        console->btnSendStr->click();   // "I" to the older-form sensor
+        console->btnSendStr->click(); // "I" to the older-form sensor
         lines = console->mmLog->toPlainText().split('\n');
         console->reject();
     });
@@ -204,7 +206,7 @@ TEST_F(TwoDevices, ResetStopsAtTheFirstFailure)
     EXPECT_EQ(BoxRecorder::boxes()[0].text, LoadStr(15001));
     EXPECT_EQ(BoxRecorder::boxes()[1].text, LoadStr(15003));
     EXPECT_EQ(BoxRecorder::boxes()[1].icon, QMessageBox::Warning);
-    EXPECT_EQ(hub.Engine().ResetCount(), 0);   // the first device failed: no further reset
+    EXPECT_EQ(hub.Engine().ResetCount(), 0); // the first device failed: no further reset
     EXPECT_EQ(main.SensorList()->topLevelItemCount(), 0);
 
     single->ClearFaults();
@@ -261,11 +263,20 @@ TEST(DeviceSearch, NothingAttached)
         QStringList boxes;
         const char *logged;
     } cases[] = {
-        {"serial only", {"UseFTDI=0", "UseCDC=1", "SerialPorts="}, false, {LoadStr(10001)},
+        {"serial only",
+         {"UseFTDI=0", "UseCDC=1", "SerialPorts="},
+         false,
+         {LoadStr(10001)},
          "COM: Измерительные устройства не обнаружены!\r\nПричина: COM-порты в системе не обнаружены."},
-        {"FTDI without its library", {"UseFTDI=1"}, false, {LoadStr(10001), FTDIDriverWarningText()},
+        {"FTDI without its library",
+         {"UseFTDI=1"},
+         false,
+         {LoadStr(10001), FTDIDriverWarningText()},
          "FTW32: Библиотека доступа через интерфейс FTDI не загружена!"},
-        {"FTDI with its library", {"UseFTDI=1"}, true, {LoadStr(10001)},
+        {"FTDI with its library",
+         {"UseFTDI=1"},
+         true,
+         {LoadStr(10001)},
          "FTW32: Измерительные устройства не обнаружены!"},
         {"nothing enabled", {"UseFTDI=0"}, false, {LoadStr(10001)}, nullptr},
     };

@@ -1,9 +1,9 @@
 // The ID console over an emulated hub: one port per tick, unticked ports passed over.
+#include "QtPrinters.h"
 #include "core/Device.h"
 #include "core/Settings.h"
 #include "emulator/PtyEmulator.h"
 #include "shell/IDFM.h"
-#include "QtPrinters.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,13 +34,19 @@ TEST(TfmID, CyclesThePortsSkippingClearedOnes)
     console.Ports[3]->setChecked(false);
     for (int tick = 0; tick < 5; ++tick)
         console.Timer1Timer();
-    EXPECT_EQ(console.TimerTag(), 1);   // 0, 1, 2, 3, then 0 again
+    EXPECT_EQ(console.TimerTag(), 1); // 0, 1, 2, 3, then 0 again
     const QStringList lines = console.Memo1->toPlainText().split(QLatin1Char('\n'));
     const QStringList expected = {
         "Memo1",
-        "<- :ID 0", "", "-> :" + emu::SensorEmulator::Pad39("D377,1.0,01.01.2024,1,00000011,0"),
-        "<- :ID 2", "", "-> :" + emu::SensorEmulator::Pad39("V547,1.0,01.01.2024,1,00000033,0"),
-        "<- :ID 0", "", "-> :" + emu::SensorEmulator::Pad39("D377,1.0,01.01.2024,1,00000011,0"),
+        "<- :ID 0",
+        "",
+        "-> :" + emu::SensorEmulator::Pad39("D377,1.0,01.01.2024,1,00000011,0"),
+        "<- :ID 2",
+        "",
+        "-> :" + emu::SensorEmulator::Pad39("V547,1.0,01.01.2024,1,00000033,0"),
+        "<- :ID 0",
+        "",
+        "-> :" + emu::SensorEmulator::Pad39("D377,1.0,01.01.2024,1,00000011,0"),
     };
     EXPECT_EQ(lines, expected);
 }
@@ -54,10 +60,10 @@ TEST(TfmID, ButtonRunsTheTimerWithTheEnteredPeriod)
     } cases[] = {{"250", 250}, {"abc", 1000}, {"", 1000}};
     for (const auto &c : cases) {
         console.edTO->setText(QString::fromLatin1(c.text));
-        console.SpeedButton1->click();   // down
+        console.SpeedButton1->click(); // down
         EXPECT_TRUE(console.Timer1->isActive()) << c.text;
         EXPECT_EQ(console.Timer1->interval(), c.interval) << c.text;
-        console.SpeedButton1->click();   // up
+        console.SpeedButton1->click(); // up
         EXPECT_FALSE(console.Timer1->isActive()) << c.text;
     }
 }

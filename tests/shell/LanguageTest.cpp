@@ -16,7 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 void writeCp1251(const QString &path, const QString &text)
 {
@@ -52,7 +53,7 @@ TEST(LanguageFile, ReadsIdentifierFormTextsAndStrings)
     ASSERT_EQ(entries.size(), 8);
     EXPECT_EQ(entries[0].component, QString());
     EXPECT_EQ(entries[0].property, QStringLiteral("Caption"));
-    EXPECT_EQ(entries[3].text, QStringLiteral("Name: "));   // trailing blank kept
+    EXPECT_EQ(entries[3].text, QStringLiteral("Name: ")); // trailing blank kept
     EXPECT_EQ(file.strings().size(), 1);
     EXPECT_EQ(file.strings().value(5003), QStringLiteral("Quit?\r\nReally"));
 }
@@ -63,7 +64,7 @@ TEST(LanguageFile, Unescape)
         const char *in;
         const char *out;
     } cases[] = {
-        {"a\\nb", "a\nb"}, {"\\r\\n", "\r\n"}, {"tab\\t", "tab\t"}, {"\\\\", "\\"},
+        {"a\\nb", "a\nb"},          {"\\r\\n", "\r\n"}, {"tab\\t", "tab\t"}, {"\\\\", "\\"},
         {"\\\\.\\COM", "\\.\\COM"}, {"end\\", "end\\"}, {"\\x", "\\x"},
     };
     for (const auto &c : cases)
@@ -99,11 +100,15 @@ TEST(LanguageFile, Cp1251AndUtf8WithMark)
 TEST(LanguageCatalog, BuiltInFirstThenFilesWithOwnIdentifiers)
 {
     QTemporaryDir dir;
-    writeCp1251(dir.filePath(QStringLiteral("b_english.lng")), QStringLiteral("[Language]\nLanguageID=1033\n"));
-    writeCp1251(dir.filePath(QStringLiteral("a_russian.lng")), QStringLiteral("[Language]\nLanguageID=1049\n"));
+    writeCp1251(dir.filePath(QStringLiteral("b_english.lng")),
+                QStringLiteral("[Language]\nLanguageID=1033\n"));
+    writeCp1251(dir.filePath(QStringLiteral("a_russian.lng")),
+                QStringLiteral("[Language]\nLanguageID=1049\n"));
     writeCp1251(dir.filePath(QStringLiteral("c_noid.lng")), QStringLiteral("[fmMain]\nCaption=x\n"));
-    writeCp1251(dir.filePath(QStringLiteral("d_english2.lng")), QStringLiteral("[Language]\nLanguageID=1033\n"));
-    writeCp1251(dir.filePath(QStringLiteral("e_kazakh.lng")), QStringLiteral("[Language]\nLanguageID=1087\n"));
+    writeCp1251(dir.filePath(QStringLiteral("d_english2.lng")),
+                QStringLiteral("[Language]\nLanguageID=1033\n"));
+    writeCp1251(dir.filePath(QStringLiteral("e_kazakh.lng")),
+                QStringLiteral("[Language]\nLanguageID=1087\n"));
     writeCp1251(dir.filePath(QStringLiteral("f_other.txt")), QStringLiteral("[Language]\nLanguageID=1058\n"));
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     writeCp1251(dir.filePath(QStringLiteral("sub/g.lng")), QStringLiteral("[Language]\nLanguageID=1058\n"));
@@ -129,7 +134,7 @@ TEST(LanguageName, WindowsIdentifiers)
 {
     EXPECT_EQ(LanguageName(1049), QStringLiteral("Russian (Russia)"));
     EXPECT_EQ(LanguageName(1033), QStringLiteral("English (United States)"));
-    EXPECT_EQ(LanguageName(0x0C09), QStringLiteral("English"));   // a sub-language without its own row
+    EXPECT_EQ(LanguageName(0x0C09), QStringLiteral("English")); // a sub-language without its own row
     EXPECT_EQ(LanguageName(4242), QStringLiteral("4242"));
 }
 
@@ -154,7 +159,7 @@ TEST(FormTranslator, AppliesTextsByObjectNameAndStrings)
 
     LanguageFile english;
     english.parse(QString::fromUtf8(kEnglish));
-    EXPECT_EQ(ApplyFormTexts(&form, english), 7);   // the unknown component is passed over
+    EXPECT_EQ(ApplyFormTexts(&form, english), 7); // the unknown component is passed over
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test form"));
     EXPECT_EQ(exit->text(), QStringLiteral("E&xit..."));
     EXPECT_EQ(exit->toolTip(), QStringLiteral("Leave the program"));
@@ -171,7 +176,8 @@ TEST(FormTranslator, AppliesTextsByObjectNameAndStrings)
     // The current language: its strings replace the table's until the built-in one returns.
     const QString builtIn = LoadStr(20000);
     auto current = std::make_shared<LanguageFile>();
-    current->parse(QStringLiteral("[Language]\nLanguageID=1033\n[Strings]\n20000=Error\n[fmOther]\nCaption=Other\n"));
+    current->parse(
+        QStringLiteral("[Language]\nLanguageID=1033\n[Strings]\n20000=Error\n[fmOther]\nCaption=Other\n"));
     SetCurrentLanguage(current);
     EXPECT_EQ(LoadStr(20000), QStringLiteral("Error"));
     QWidget other;

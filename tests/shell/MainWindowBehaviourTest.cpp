@@ -26,7 +26,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-namespace {
+namespace
+{
 
 QStringList menuTitles(QMenuBar *bar)
 {
@@ -98,10 +99,12 @@ TEST(MainWindowActions, CaptionsShortcutsAndPlaces)
         EXPECT_EQ(action->text(), QString::fromUtf8(c.caption)) << c.name;
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shortcut)) << c.name;
     }
-    EXPECT_EQ(main.Action("acMeasureChooseExperiment")->shortcuts().value(1), QKeySequence(QStringLiteral("Alt+С")));
+    EXPECT_EQ(main.Action("acMeasureChooseExperiment")->shortcuts().value(1),
+              QKeySequence(QStringLiteral("Alt+С")));
     EXPECT_EQ(main.Action("acMeasureConnect")->statusTip(),
               QStringLiteral("Осуществить поиск устройств и подключиться к к ним"));
-    EXPECT_EQ(main.Action("acMeasureInfo")->statusTip(), QStringLiteral("Получить информацию о подключенных устройствах"));
+    EXPECT_EQ(main.Action("acMeasureInfo")->statusTip(),
+              QStringLiteral("Получить информацию о подключенных устройствах"));
 
     EXPECT_EQ(menuTitles(main.menuBar()),
               (QStringList{"&Файл", "&Измерения", "&Сервис", "&Окно", "&Справка"}));
@@ -123,8 +126,9 @@ TEST(MainWindowActions, EnabledStateAndHiddenSet)
     TfmMain main;
     // The hidden set: invisible and disabled, also after an update.
     main.UpdateActions();
-    for (const char *name : {"acMeasureSavePoint", "acMeasureDropPoint", "acServiceContinue", "acMeasureTable",
-                             "acMeasureTableExport", "acMeasureOnce", "acMeasureOnceTimeout"}) {
+    for (const char *name :
+         {"acMeasureSavePoint", "acMeasureDropPoint", "acServiceContinue", "acMeasureTable",
+          "acMeasureTableExport", "acMeasureOnce", "acMeasureOnceTimeout"}) {
         EXPECT_FALSE(main.Action(name)->isVisible()) << name;
         EXPECT_FALSE(main.Action(name)->isEnabled()) << name;
     }
@@ -137,13 +141,14 @@ TEST(MainWindowActions, EnabledStateAndHiddenSet)
         }
     }
     // Actions of later parts stay disabled; the service setup has no handler at all.
-    for (const char *name : {"acMeasureStart", "acMeasureStop", "acMeasureTest", "acMeasureCamera", "acDataProcess",
-                             "acDataPreProcess", "acDataReport", "acServiceRunExt", "acMeasureFlash",
-                             "acServiceSetup"})
+    for (const char *name :
+         {"acMeasureStart", "acMeasureStop", "acMeasureTest", "acMeasureCamera", "acDataProcess",
+          "acDataPreProcess", "acDataReport", "acServiceRunExt", "acMeasureFlash", "acServiceSetup"})
         EXPECT_FALSE(main.Action(name)->isEnabled()) << name;
     // Without devices the device services wait; without child windows the window actions do.
-    for (const char *name : {"acMeasureList", "acMeasureInfo", "acMeasureReset", "acMeasureParams",
-                             "acWindowCascade", "acWindowTileHorizontal", "acWindowTileVertical", "acWindowCloseAll"})
+    for (const char *name :
+         {"acMeasureList", "acMeasureInfo", "acMeasureReset", "acMeasureParams", "acWindowCascade",
+          "acWindowTileHorizontal", "acWindowTileVertical", "acWindowCloseAll"})
         EXPECT_FALSE(main.Action(name)->isEnabled()) << name;
     for (const char *name : {"acMeasureConnect", "acFileExit", "acHelpAbout", "acMeasureChooseExperiment"})
         EXPECT_TRUE(main.Action(name)->isEnabled()) << name;
@@ -221,7 +226,8 @@ TEST(MainWindow, ClosingAsksWithNoAsDefaultAndFreesTheDevices)
         OnNextModal([&seen, button](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             ASSERT_NE(box, nullptr);
-            seen = {box->text(), box->windowTitle(), box->defaultButton() == box->button(QMessageBox::No), box->icon()};
+            seen = {box->text(), box->windowTitle(), box->defaultButton() == box->button(QMessageBox::No),
+                    box->icon()};
             box->button(button)->click();
         });
     };
@@ -247,9 +253,10 @@ TEST(MainWindow, ClosingAsksWithNoAsDefaultAndFreesTheDevices)
 
 TEST(MainWindowLanguage, MenuOfLanguagesAndTheChosenOne)
 {
-    const QByteArray english = ToCp1251(QStringLiteral(
-        "[Language]\r\nLanguageID=1033\r\n[fmMain]\r\nacFileExit.Caption=E&xit...\r\nmiFileLanguage.Caption=&Language\r\n"
-        "[Strings]\r\n5003=Quit?\r\n"));
+    const QByteArray english =
+        ToCp1251(QStringLiteral("[Language]\r\nLanguageID=1033\r\n[fmMain]\r\nacFileExit.Caption=E&xit..."
+                                "\r\nmiFileLanguage.Caption=&Language\r\n"
+                                "[Strings]\r\n5003=Quit?\r\n"));
     const struct {
         const char *name;
         bool withFile;
@@ -260,7 +267,11 @@ TEST(MainWindowLanguage, MenuOfLanguagesAndTheChosenOne)
     } cases[] = {
         {"no language files", false, "1033", {"Russian (Russia)"}, 0, "Выход..."},
         {"English chosen", true, "1033", {"Russian (Russia)", "English (United States)"}, 1, "E&xit..."},
-        {"file of the chosen language missing", true, "1058", {"Russian (Russia)", "English (United States)"}, 0,
+        {"file of the chosen language missing",
+         true,
+         "1058",
+         {"Russian (Russia)", "English (United States)"},
+         0,
          "Выход..."},
         {"no setting", true, nullptr, {"Russian (Russia)", "English (United States)"}, 0, "Выход..."},
     };
@@ -368,7 +379,7 @@ TEST(MainWindowParams, ReadsAndSetsTheDevicePeriodOfEveryDevice)
         EXPECT_EQ(prompt, QStringLiteral("Введите частоту:"));
         proposed.append(value);
         if (entries.isEmpty())
-            return false;   // Cancel at the second device
+            return false; // Cancel at the second device
         value = entries.takeFirst();
         return true;
     });
@@ -396,7 +407,8 @@ TEST(MainWindowExperiment, ChooserOpensAfterTheStartUpSearch)
 {
     TestProgramFolder folder({"UseFTDI=0"});
     // The default catalogue beside the program.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/experiments.txt"), folder.path("experiments.txt")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/experiments.txt"), folder.path("experiments.txt")));
     QDir(folder.path(QString())).mkdir(QStringLiteral("scenario"));
     const QDir scenarios(QStringLiteral(VELTRIN_BIN_DIR "/scenario"));
     for (const QString &name : scenarios.entryList(QDir::Files))

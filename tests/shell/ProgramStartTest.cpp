@@ -150,7 +150,8 @@ TEST_F(ProgramStartTest, WithLogTheSearchTrafficIsLoggedBetweenStartAndStop)
     EXPECT_EQ(texts.first(), LoadStr(5000));
     EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{LoadStr(5001), QString()}));
     // The detector's INFO request and the hub's answer, then the listing of its ports.
-    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^SEND: "))).size() >= 2) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^SEND: "))).size() >= 2)
+        << texts.join('\n').toStdString();
     EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^RECV: "))).size() >= 2);
     EXPECT_GE(hub.Engine().RequestCount("INFO"), 2);
     EXPECT_EQ(hub.Engine().RequestCount("LIST"), 1);

@@ -37,14 +37,14 @@ TEST(Screenshot, MainWindowWithSensors)
     ASSERT_TRUE(hub.Start());
     TestProgramFolder folder({"UseFTDI=1", "UseCDC=1", "Timeout=0", "SerialPorts=" + hub.Path()});
     BoxRecorder boxes;
-    dmMain = new TdmMain;   // the data module's mode gives the window its colour
+    dmMain = new TdmMain; // the data module's mode gives the window its colour
 
     TfmMain main;
     main.resize(1100, 680);
     main.show();
     main.acMeasureConnectExecute();
     ASSERT_EQ(main.SensorList()->topLevelItemCount(), 5);
-    main.PanelButton()->click();   // roll the sensor panel out
+    main.PanelButton()->click(); // roll the sensor panel out
     main.SensorList()->setCurrentItem(main.SensorList()->topLevelItem(1));
     WaitUntil([] { return false; }, 300);
 

@@ -12,7 +12,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A device on a pseudo-terminal whose far end is the emulator.
 struct Emulated {
@@ -45,9 +46,9 @@ TEST(TfmInfo, OneTabPerDeviceAfterTheHiddenTemplate)
     ASSERT_EQ(info.PageCount(), 1);
     EXPECT_FALSE(info.pcDevice->isTabVisible(0));
 
-    tDeviceInfo hub{QStringLiteral("HX47"), QStringLiteral("2.1"), QStringLiteral("01.02.2023"), 4,
+    tDeviceInfo hub{QStringLiteral("HX47"),     QStringLiteral("2.1"),   QStringLiteral("01.02.2023"), 4,
                     QStringLiteral("00001234"), QStringLiteral("115200")};
-    tDeviceInfo sensor{QStringLiteral("D377"), QStringLiteral("1.0"), QStringLiteral("05/06/2019"), 1,
+    tDeviceInfo sensor{QStringLiteral("D377"),     QStringLiteral("1.0"), QStringLiteral("05/06/2019"), 1,
                        QStringLiteral("00000007"), QStringLiteral("0")};
     info.AddDevice(QStringLiteral("Концентратор [5]"), hub);
     info.AddDevice(QStringLiteral("Датчик [BT-6]"), sensor);
@@ -71,7 +72,7 @@ TEST(TfmInfo, OneTabPerDeviceAfterTheHiddenTemplate)
         auto *grid = sheet->findChild<QTableWidget *>(QString::fromLatin1(e.grid));
         ASSERT_NE(grid, nullptr);
         EXPECT_FALSE(grid->isEnabled());
-        ASSERT_EQ(grid->rowCount(), 5);   // Speed is not shown
+        ASSERT_EQ(grid->rowCount(), 5); // Speed is not shown
         EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Параметр"));
         EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Значение"));
         for (int row = 0; row < 5; ++row) {
@@ -126,7 +127,7 @@ TEST(TfmCommand, RawRequestAndOlderFormCommand)
     log = lines(console.mmLog).mid(6);
     ASSERT_EQ(log.size(), 6);
     EXPECT_EQ(log[1], QStringLiteral("<- :C 7 READY=?"));
-    EXPECT_EQ(log[2], QStringLiteral("-> LEN:39"));   // status byte, length byte, answer
+    EXPECT_EQ(log[2], QStringLiteral("-> LEN:39")); // status byte, length byte, answer
     EXPECT_TRUE(log[4].startsWith(QStringLiteral("-> HEX: 00 03 59 45 53 00"))) << log[4].toStdString();
 }
 
@@ -138,6 +139,5 @@ TEST(TfmCommand, SilentDeviceGivesAnEmptyReply)
     console.lbeStr->setText(QStringLiteral("PING"));
     console.edStrTO->setText(QStringLiteral("200"));
     console.btnSendStr->click();
-    EXPECT_EQ(lines(console.mmLog),
-              (QStringList{"", "<- :PING", "-> LEN:0", "-> BIN:", "-> HEX:", ""}));
+    EXPECT_EQ(lines(console.mmLog), (QStringList{"", "<- :PING", "-> LEN:0", "-> BIN:", "-> HEX:", ""}));
 }

@@ -2,12 +2,12 @@
 // What the main-window tests share: a program folder of their own with a settings file,
 // message boxes and input boxes answered by the test, modal windows handled by a callback,
 // and a record of the sensor windows the list would open.
+#include "QtPrinters.h"
 #include "core/CapturedLog.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/DeviceSearch.h"
 #include "shell/SensorWindows.h"
-#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +27,8 @@ struct ShownBox {
 };
 
 // Message boxes are recorded and answered with the next queued answer (Yes when none).
-class BoxRecorder {
+class BoxRecorder
+{
 public:
     BoxRecorder()
     {
@@ -48,8 +49,8 @@ public:
     }
 
 private:
-    static QMessageBox::StandardButton hook(const QString &text, const QString &caption, QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons)
+    static QMessageBox::StandardButton hook(const QString &text, const QString &caption,
+                                            QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
     {
         boxes().append({text, caption, icon, buttons});
         return answers().isEmpty() ? QMessageBox::Yes : answers().takeFirst();
@@ -57,11 +58,18 @@ private:
 };
 
 // Records what checking and clearing lines asks of the window factory.
-class RecordingSensorWindows : public SensorWindows {
+class RecordingSensorWindows : public SensorWindows
+{
 public:
     explicit RecordingSensorWindows(QStringList *events) : m_events(events) {}
-    void SensorChecked(TfmMain &, QTreeWidgetItem *line) override { m_events->append("open " + line->text(0)); }
-    void SensorCleared(TfmMain &, QTreeWidgetItem *line) override { m_events->append("close " + line->text(0)); }
+    void SensorChecked(TfmMain &, QTreeWidgetItem *line) override
+    {
+        m_events->append("open " + line->text(0));
+    }
+    void SensorCleared(TfmMain &, QTreeWidgetItem *line) override
+    {
+        m_events->append("close " + line->text(0));
+    }
 
 private:
     QStringList *m_events;
@@ -101,14 +109,16 @@ inline void OnNextModal(std::function<void(QWidget *)> handle, int ms = 10000)
 }
 
 // A program folder with a settings file, and no system serial ports in the search.
-class TestProgramFolder {
+class TestProgramFolder
+{
 public:
     explicit TestProgramFolder(const QStringList &settings)
     {
         SetProgramFileName(m_dir.filePath(QStringLiteral("Veltrin")));
         writeSettings(settings);
         QDir(m_dir.path()).mkdir(QStringLiteral("tty"));
-        tDeviceSearch::SetSerialPortFolders(m_dir.filePath(QStringLiteral("tty")), m_dir.filePath(QStringLiteral("tty")));
+        tDeviceSearch::SetSerialPortFolders(m_dir.filePath(QStringLiteral("tty")),
+                                            m_dir.filePath(QStringLiteral("tty")));
     }
     ~TestProgramFolder()
     {

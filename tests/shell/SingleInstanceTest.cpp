@@ -11,7 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString uniqueKey()
 {
@@ -40,7 +41,7 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeUp)
     SingleInstance second(key);
     QString error;
     EXPECT_FALSE(second.TryAcquire(&error));
-    EXPECT_TRUE(error.isEmpty());   // not a failure: another copy runs
+    EXPECT_TRUE(error.isEmpty()); // not a failure: another copy runs
 
     EXPECT_EQ(activations(first, [&] { EXPECT_TRUE(second.ActivateFirstCopy()); }), 1);
 
@@ -55,8 +56,8 @@ TEST(SingleInstance, AcceptsNothingButTheOneWord)
     const QString key = uniqueKey();
     SingleInstance first(key);
     ASSERT_TRUE(first.TryAcquire());
-    for (const QByteArray &message : {QByteArray("hello"), QByteArray("activate!"), QByteArray("ACTIVATE"),
-                                      QByteArray("act")}) {
+    for (const QByteArray &message :
+         {QByteArray("hello"), QByteArray("activate!"), QByteArray("ACTIVATE"), QByteArray("act")}) {
         const int count = activations(first, [&] {
             QLocalSocket socket;
             socket.connectToServer(first.ServerName());

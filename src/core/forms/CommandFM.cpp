@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-namespace {
+namespace
+{
 
 constexpr int kDefaultLength = 39;
 constexpr int kDefaultTimeout = 1000;
@@ -141,6 +142,6 @@ void TfmCommand::btnSendStrClick()
 void TfmCommand::btnSendCmdClick()
 {
     const QString command = lbeCmd->text();
-    send(QStringLiteral("C ") + QString::number(ToCp1251(command).size()) + QLatin1Char(' ') + command, edCmdLen,
-         edCmdTO);
+    send(QStringLiteral("C ") + QString::number(ToCp1251(command).size()) + QLatin1Char(' ') + command,
+         edCmdLen, edCmdTO);
 }

@@ -11,7 +11,8 @@ class QPlainTextEdit;
 class QPushButton;
 class tDevice;
 
-class TfmCommand : public QDialog {
+class TfmCommand : public QDialog
+{
     Q_OBJECT
 public:
     // The device is not owned.

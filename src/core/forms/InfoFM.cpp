@@ -11,7 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const char *const kRowNames[] = {"Имя", "Версия", "Дата", "Количество портов", "Серийный номер"};
 
@@ -29,8 +30,8 @@ QPixmap hubPicture(const QSize &size, const QString &word)
     p.setPen(QColor(0x1F, 0x4F, 0xC0));
     p.translate(size.width() / 2.0, size.height() / 2.0);
     p.rotate(-90);
-    p.drawText(QRectF(-size.height() / 2.0, -size.width() / 2.0, size.height(), size.width()), Qt::AlignCenter,
-               word.toUpper());
+    p.drawText(QRectF(-size.height() / 2.0, -size.width() / 2.0, size.height(), size.width()),
+               Qt::AlignCenter, word.toUpper());
     return pixmap;
 }
 

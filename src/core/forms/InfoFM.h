@@ -11,7 +11,8 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-class TfmInfo : public QDialog {
+class TfmInfo : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfmInfo(QWidget *owner);
@@ -22,7 +23,7 @@ public:
     int PageCount() const;
 
     QTabWidget *pcDevice = nullptr;
-    QTableWidget *vleHub = nullptr;   // the template of the device tabs, on the hidden tab
+    QTableWidget *vleHub = nullptr; // the template of the device tabs, on the hidden tab
     QPushButton *bbOk = nullptr;
 
 private:

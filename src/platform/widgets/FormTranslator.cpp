@@ -14,7 +14,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 bool is(const QString &a, const char *b)
 {
