@@ -76,18 +76,19 @@ private:
 void sensorSection(SectionText &text, const QString &section, const tMySensor &sensor,
                    const QString &altSection)
 {
+    // The keys in the order a measurement window writes its own section.
     text.Begin(section);
     text.Key(QStringLiteral("ID"), QString::number(sensor.ID));
     text.Key(QStringLiteral("Name"), sensor.Name);
     if (!altSection.isEmpty())
         text.Key(QStringLiteral("AltSensor"), altSection);
     text.Key(QStringLiteral("Freq"), QString::number(sensor.Freq));
-    text.Key(QStringLiteral("Min"), RealText(sensor.Min));
-    text.Key(QStringLiteral("Max"), RealText(sensor.Max));
+    text.Key(QStringLiteral("FormatX"), sensor.FormatX);
     text.Key(QStringLiteral("MinX"), RealText(sensor.MinX));
     text.Key(QStringLiteral("MaxX"), RealText(sensor.MaxX));
-    text.Key(QStringLiteral("FormatX"), sensor.FormatX);
     text.Key(QStringLiteral("FormatY"), sensor.FormatY);
+    text.Key(QStringLiteral("Min"), RealText(sensor.Min));
+    text.Key(QStringLiteral("Max"), RealText(sensor.Max));
     text.Lines(section + QStringLiteral("_Params"), sensor.Params);
 }
 
@@ -159,18 +160,21 @@ QString ScenarioText(const tMyExperiment &work)
 {
     SectionText text;
     AlternativeNames alternativeNames(work);
+    // Sections and keys in the order the scenario editor writes them; an empty title
+    // is left out, as the editor leaves it out.
     text.Begin(QStringLiteral("General"));
     text.Key(QStringLiteral("ID"), QString::number(work.ID));
     text.Key(QStringLiteral("ParentID"), QString::number(work.ParentID));
-    text.Key(QStringLiteral("Name"), work.Name);
+    if (!work.Name.isEmpty())
+        text.Key(QStringLiteral("Name"), work.Name);
     text.Key(QStringLiteral("Visible"), work.Visible ? QStringLiteral("1") : QStringLiteral("0"));
     text.Key(QStringLiteral("SensorCount"), QString::number(work.Sensors.size()));
     text.Lines(QStringLiteral("Measure"), work.Measure);
     text.Lines(QStringLiteral("Process"), work.Process);
-    text.Lines(QStringLiteral("Table"), work.Table);
-    text.Lines(QStringLiteral("Statistic"), work.Statistic);
     text.Lines(QStringLiteral("SourceData"), work.SourceData);
     text.Lines(QStringLiteral("TempData"), work.TempData);
+    text.Lines(QStringLiteral("Table"), work.Table);
+    text.Lines(QStringLiteral("Statistic"), work.Statistic);
     for (std::size_t i = 0; i < work.Sensors.size(); ++i) {
         const tMySensor &sensor = work.Sensors[i];
         const QString section = QStringLiteral("Sensor%1").arg(i);

@@ -1,7 +1,9 @@
 #pragma once
 // Writing work records as scenario files, so that ScenarioReader reads them back into
 // equal records. The file is written anew, in code page 1251 with CR LF line ends:
-// [General], the six name=value sections that hold lines, then per sensor [Sensor<i>],
+// [General] (ID, ParentID, Name, Visible, SensorCount), the name=value sections that hold
+// lines (Measure, Process, SourceData, TempData, Table, Statistic), then per sensor
+// [Sensor<i>] (ID, Name, AltSensor, Freq, FormatX, MinX, MaxX, FormatY, Min, Max),
 // [Sensor<i>_Params] and the sections of its alternatives.
 //
 // Values that the ini reader would change (blanks at either end, enclosing quotes) are

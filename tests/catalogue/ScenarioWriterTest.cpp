@@ -135,3 +135,37 @@ TEST(ScenarioWriter, FileNamesAndSectionWrites)
     EXPECT_EQ(catalogue.Get(7).Sensors.size(), 1u);
     EXPECT_EQ(IniFile(path).readSection("General"), QStringList({"ID", "Name", "Visible", "SensorCount"}));
 }
+
+// Sections and keys stand in the order the scenario editor and the measurement windows
+// write them, so a shipped file looks like one the program made; an empty title is left out.
+TEST(ScenarioWriter, SectionsAndKeysInTheEditorsOrder)
+{
+    QTemporaryDir dir;
+    tMyExperiment work;
+    work.ID = 5;
+    for (tNameValueList *list :
+         {&work.Measure, &work.Process, &work.Table, &work.Statistic, &work.SourceData, &work.TempData})
+        list->Add("A=1");
+    tMySensor sensor;
+    sensor.Name = "G347";
+    sensor.Params = {"Average=1"};
+    sensor.Alternatives = {tMySensor()};
+    sensor.Alternatives[0].Name = "G348";
+    work.Sensors = {sensor};
+    const QString path = dir.filePath("005scn.ini");
+    ScenarioWriter::WriteScenarioFile(work, path);
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.sections(), QStringList({"General", "Measure", "Process", "SourceData", "TempData", "Table",
+                                           "Statistic", "Sensor0", "Sensor0_Params", "Sensor0_Alt1"}));
+    EXPECT_EQ(ini.readSection("General"), QStringList({"ID", "ParentID", "Visible", "SensorCount"}));
+    const QStringList sensorKeys = {"ID",   "Name", "AltSensor", "Freq", "FormatX",
+                                    "MinX", "MaxX", "FormatY",   "Min",  "Max"};
+    EXPECT_EQ(ini.readSection("Sensor0"), sensorKeys);
+    EXPECT_EQ(ini.readSection("Sensor0_Alt1"), sensorKeys.mid(0, 2) + sensorKeys.mid(3)); // the chain's end
+
+    work.Name = "Работа";
+    ScenarioWriter::WriteScenarioFile(work, path);
+    EXPECT_EQ(IniFile(path).readSection("General"),
+              QStringList({"ID", "ParentID", "Name", "Visible", "SensorCount"}));
+}

@@ -49,10 +49,10 @@ void printSensor(QString &out, int id, const QString &section, const tMySensor &
 {
     printList(out, id, section,
               {"ID=" + QString::number(sensor.ID), "Name=" + sensor.Name,
-               "Freq=" + QString::number(sensor.Freq), "Min=" + ScenarioWriter::RealText(sensor.Min),
-               "Max=" + ScenarioWriter::RealText(sensor.Max), "MinX=" + ScenarioWriter::RealText(sensor.MinX),
-               "MaxX=" + ScenarioWriter::RealText(sensor.MaxX), "FormatX=" + sensor.FormatX,
-               "FormatY=" + sensor.FormatY});
+               "Freq=" + QString::number(sensor.Freq), "FormatX=" + sensor.FormatX,
+               "MinX=" + ScenarioWriter::RealText(sensor.MinX),
+               "MaxX=" + ScenarioWriter::RealText(sensor.MaxX), "FormatY=" + sensor.FormatY,
+               "Min=" + ScenarioWriter::RealText(sensor.Min), "Max=" + ScenarioWriter::RealText(sensor.Max)});
     printList(out, id, section + QStringLiteral("_Params"), sensor.Params);
 }
 
