@@ -88,7 +88,7 @@ bool tDevice::Once(uint8_t portMask, tPacket &packet)
     bool switched = false;
     if (framed) {
         const QByteArray text(reinterpret_cast<const char *>(reply), int(HubReplyLength));
-        LogToProgramLog(QByteArray("RECV ONCE: ") + text.trimmed());
+        LogToProgramLog(QByteArray("RECV ONCE: ") + tMeasureThread::TrimReply(text));
         size = tMeasureThread::HubPacketSize(text);
     } else {
         line->SetBaudRate(Speed);

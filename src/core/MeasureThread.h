@@ -52,6 +52,8 @@ public:
 
     // The start request of the hub form for a port mask: "START <mask>\r\n".
     static QByteArray HubStartRequest(uint8_t portMask);
+    // A hub's text reply without the blanks and control characters at either end.
+    static QByteArray TrimReply(const QByteArray &reply);
     // The packet size a hub's 39-byte start reply announces, 0 when it announces none or
     // one outside the sane range of a frame.
     static int HubPacketSize(const QByteArray &reply);

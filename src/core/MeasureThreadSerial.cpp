@@ -63,9 +63,21 @@ QByteArray tMeasureThread::HubStartRequest(uint8_t portMask)
     return "START " + QByteArray::number(portMask) + "\r\n";
 }
 
+QByteArray tMeasureThread::TrimReply(const QByteArray &reply)
+{
+    // Every byte up to the blank counts: a hub may pad its reply with NULs or CR LF.
+    qsizetype begin = 0;
+    qsizetype end = reply.size();
+    while (begin < end && uint8_t(reply[begin]) <= ' ')
+        ++begin;
+    while (end > begin && uint8_t(reply[end - 1]) <= ' ')
+        --end;
+    return reply.mid(begin, end - begin);
+}
+
 int tMeasureThread::HubPacketSize(const QByteArray &reply)
 {
-    const QByteArray text = reply.trimmed();
+    const QByteArray text = TrimReply(reply);
     if (text.mid(1, 11) != "ACKET_SIZE=")
         return 0;
     bool ok = false;
@@ -144,7 +156,7 @@ void tMeasureThread::ExecuteSerialLine(SerialLine &line, bool ftdi)
     int packetSize = 0;
     if (hub) {
         const QByteArray text(reinterpret_cast<const char *>(reply), HubReplyLength);
-        LogToProgramLog(QByteArray("RECV START: ") + text.trimmed());
+        LogToProgramLog(QByteArray("RECV START: ") + TrimReply(text));
         packetSize = HubPacketSize(text);
     } else if (m_speedWord > 0 || ftdi) {
         const int timeoutMs = m_speedWord == 921600 ? 25 : 100;

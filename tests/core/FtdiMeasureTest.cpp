@@ -288,17 +288,32 @@ TEST(FtdiMeasure, BadStartsEndTheThreadWithTheirNotice)
 
 TEST(FtdiMeasure, HubStartReplyIsLoggedTrimmed)
 {
-    FtdiDevice ftdi;
-    ftdi.engine->SetStream(HubStream(1024));
-    ASSERT_TRUE(ftdi.Open());
-    CapturedLog log;
-    PostedMessages messages;
-    ASSERT_TRUE(ftdi.device->Start(1));
-    const std::vector<QByteArray> packets = TakePackets(*ftdi.device, messages, 3, 10000);
-    ftdi.device->Stop();
-    ASSERT_EQ(packets.size(), 3u);
-    EXPECT_EQ(packets[0].size(), 1024);
-    EXPECT_TRUE(log.Lines().contains("RECV START: PACKET_SIZE=1024"));
+    // Blanks and control characters at either end are not part of the reply's text.
+    struct Case {
+        const char *what;
+        QByteArray reply; // 39 bytes
+    };
+    const QByteArray text = "PACKET_SIZE=1024";
+    const Case cases[] = {
+        {"blanks", text + QByteArray(39 - text.size(), ' ')},
+        {"CR LF, then NULs", text + "\r\n" + QByteArray(39 - text.size() - 2, '\0')},
+        {"NUL first, blanks after", '\0' + text + QByteArray(39 - 1 - text.size(), ' ')},
+    };
+    for (const Case &c : cases) {
+        FtdiDevice ftdi;
+        StreamConfig stream = HubStream(1024);
+        stream.announce = c.reply;
+        ftdi.engine->SetStream(stream);
+        ASSERT_TRUE(ftdi.Open()) << c.what;
+        CapturedLog log;
+        PostedMessages messages;
+        ASSERT_TRUE(ftdi.device->Start(1)) << c.what;
+        const std::vector<QByteArray> packets = TakePackets(*ftdi.device, messages, 3, 10000);
+        ftdi.device->Stop();
+        ASSERT_EQ(packets.size(), 3u) << c.what;
+        EXPECT_EQ(packets[0].size(), 1024) << c.what;
+        EXPECT_TRUE(log.Lines().contains("RECV START: PACKET_SIZE=1024")) << c.what;
+    }
 }
 
 TEST(FtdiMeasure, ThreadFailuresAreLoggedAndNoticed)
