@@ -1,6 +1,7 @@
 #include "core/Device.h"
 
 #include "core/Exceptions.h"
+#include "core/FTDILibrary.h"
 #include "core/LogFile.h"
 
 #include <atomic>
@@ -74,6 +75,12 @@ bool tDevice::SendRequest(const uint8_t *request, uint32_t length, uint8_t *repl
 {
     if (DeviceType > DeviceType::BLE)
         throw Exception(QStringLiteral("tDevice::SendRequest: Unknown device type"));
+    // Without the FTDI driver table an FTDI device cannot be reached at all.
+    if (DeviceType == DeviceType::FTDI && !tFTDILibrary::Instance()->IsLoaded()) {
+        if (log)
+            LogToProgramLog(FTDINotLoadedText());
+        return false;
+    }
     if (!Transport)
         return false;
     return Transport->Exchange(request, length, reply, replyLength, timeoutMs, log);

@@ -51,6 +51,13 @@ TEST(FTDILibrary, MissingLibraryLogsTwoLinesAndIsNeverBoundAgain)
         QString message;
         EXPECT_FALSE(device.Init(message));
         EXPECT_EQ(message, QStringLiteral("??? Библиотека доступа через интерфейс FTDI не загружена!"));
+        // A request fails too; the table's text is logged only when logging was asked.
+        const uint8_t info[] = {'I', 0};
+        log.Clear();
+        EXPECT_FALSE(device.SendRequest(info, 2, nullptr, 0, 500, false));
+        EXPECT_TRUE(log.Texts().isEmpty());
+        EXPECT_FALSE(device.SendRequest(info, 2, nullptr, 0, 500, true));
+        EXPECT_EQ(log.Texts(), QStringList{message});
         EXPECT_NO_THROW(device.Stop());
         EXPECT_NO_THROW(device.Cleanup());
         tPacket packet;
