@@ -6,6 +6,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/DriverWarnings.h"
 #include "shell/MainFM.h"
 #include "shell/ShellIcons.h"
 #include "shell/SingleInstance.h"
@@ -103,6 +104,7 @@ int ApplicationMain()
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
     QApplication::setApplicationDisplayName(TfmMain::GetTitle());
     QApplication::setWindowIcon(ApplicationIcon());
+    InstallDriverWarningHandlers();
     SingleInstance instance(kInstanceKey);
     try {
         QString error;
