@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -126,6 +128,41 @@ TEST_F(TwoDevices, SearchRunsHalfASecondAfterShowingAndListsTheSensors)
     // Unticking a line closes its window.
     main.SensorList()->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(windows.last(), QStringLiteral("close 3"));
+}
+
+// Opens a plain MDI child for a checked line, as the window factory does.
+class ChildWindows : public SensorWindows
+{
+public:
+    void SensorChecked(TfmMain &main, QTreeWidgetItem *line) override
+    {
+        QMdiSubWindow *window = main.MdiArea()->addSubWindow(new QWidget);
+        window->setWindowTitle(line->text(0));
+        window->resize(120, 80);
+        window->show();
+    }
+    void SensorCleared(TfmMain &, QTreeWidgetItem *) override {}
+};
+
+TEST_F(TwoDevices, ListingTilesTheWindowsItOpened)
+{
+    TfmMain main;
+    main.SetSensorWindows(std::make_unique<ChildWindows>());
+    main.resize(1000, 700);
+    main.show();
+    main.Timer("tmStartup")->stop();
+    main.acMeasureConnectExecute();
+    const QList<QMdiSubWindow *> windows = main.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    // One strip per window across the whole area, one below the other.
+    const QRect area = main.MdiArea()->viewport()->rect();
+    int top = 0;
+    for (QMdiSubWindow *window : windows) {
+        EXPECT_EQ(window->geometry().width(), area.width()) << window->windowTitle().toStdString();
+        EXPECT_EQ(window->geometry().top(), top) << window->windowTitle().toStdString();
+        top = window->geometry().bottom() + 1;
+    }
+    EXPECT_EQ(top, area.height());
 }
 
 TEST_F(TwoDevices, InformationWindowHasOneTabPerDevice)
