@@ -238,29 +238,38 @@ bool BleTransport::Exchange(const uint8_t *request, uint32_t length, uint8_t *re
     LogIf(log, QStringLiteral("BLE RECV: try to read bytes %1").arg(replyLength));
 
     if (ok && replyLength > 0) {
-        // Poll the buffer; a reply that is complete when it is looked at is taken, also on
-        // the look that ends the wait, and an incomplete one stays in the buffer.
-        bool taken = false;
-        for (uint32_t tries = 1;; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        // Look at the buffer, then sleep: the looks fall within the time-out (the last one
+        // at its whole multiple of 50 ms). A reply complete at a look, the last one included,
+        // is taken after that sleep; one completed only later stays in the buffer.
+        size_t have = 0;
+        for (uint32_t tries = 0;;) {
             {
                 std::lock_guard lock(m_lock);
-                if (m_buffer.size() >= replyLength) {
-                    std::copy_n(m_buffer.begin(), replyLength, reply);
-                    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + replyLength);
-                    taken = true;
-                }
+                have = m_buffer.size();
             }
-            if (taken || uint64_t(tries) * PollMs > timeoutMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+            ++tries;
+            if (have >= replyLength)
                 break;
+            if (uint64_t(tries) * PollMs > timeoutMs) {
+                LogIf(log, QStringLiteral("BLE RECV: Timeout."));
+                ok = false;
+                break;
+            }
         }
-        if (!taken) {
-            LogIf(log, QStringLiteral("BLE RECV: Timeout."));
-            ok = false;
+        if (have >= replyLength) {
+            std::lock_guard lock(m_lock);
+            if (m_buffer.size() >= replyLength) {
+                std::copy_n(m_buffer.begin(), replyLength, reply);
+                m_buffer.erase(m_buffer.begin(), m_buffer.begin() + replyLength);
+                have = replyLength;
+            } else {
+                have = m_buffer.size();   // emptied meanwhile: nothing is taken
+                ok = false;
+            }
         }
-        const uint32_t have = taken ? replyLength : 0;
         LogIf(log, QStringLiteral("BLE RECV: read bytes %1").arg(have));
-        LogDump(log, "BLE RECV: ", reply, have);
+        LogDump(log, "BLE RECV: ", reply, uint32_t(have));
     }
     LogIf(log, QString());
     return ok;

@@ -183,18 +183,47 @@ TEST(BleTransport, ReplyCompleteAtTheLastLookIsTakenAndAPartialOneIsKept)
     CapturedLog log;
     BleDevice ble;
     ASSERT_TRUE(ble.Open());
-    // The status byte of "R" arrives after 210 ms; a 200 ms wait looks last at 250 ms.
-    ble.standIn.SetAnswerDelay(BleDevice::Id, 210);
-    uint8_t status = 0xFF;
-    EXPECT_TRUE(Send(*ble.device, QByteArray("R", 2), &status, 1, 200));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Link(*ble.device)->Buffered(), 0u);
+    // A wait of T ms looks at the buffer right after the write and every 50 ms up to the
+    // last whole multiple of 50 within T, sleeping 50 ms after each look. A status byte
+    // complete at a look is taken; one arriving after the last look fails the request and
+    // stays in the buffer.
+    struct Case {
+        int answerDelayMs;
+        uint32_t timeoutMs;
+        bool ok;
+    } cases[] = {
+        {160, 200, true},    // complete at the last look (200 ms)
+        {20, 40, false},     // below 50 ms: one look, right after the write
+        {280, 200, false},   // after the last look
+    };
+    for (const auto &c : cases) {
+        ble.standIn.SetAnswerDelay(BleDevice::Id, c.answerDelayMs);
+        log.Clear();
+        uint8_t status = 0xFF;
+        EXPECT_EQ(Send(*ble.device, QByteArray("R", 2), &status, 1, c.timeoutMs), c.ok) << c.answerDelayMs;
+        EXPECT_EQ(log.Contains("BLE RECV: Timeout."), !c.ok) << c.answerDelayMs;
+        EXPECT_TRUE(log.Contains(QStringLiteral("BLE RECV: read bytes %1").arg(c.ok ? 1 : 0))) << c.answerDelayMs;
+        if (c.ok) {
+            EXPECT_EQ(status, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.answerDelayMs + 50 - int(c.timeoutMs)));
+        EXPECT_EQ(Link(*ble.device)->Buffered(), c.ok ? 0u : 1u) << c.answerDelayMs;
+        if (!c.ok) {   // the late status byte is the next reading request's reply
+            EXPECT_TRUE(Send(*ble.device, QByteArray(), &status, 1, 100)) << c.answerDelayMs;
+            EXPECT_EQ(status, 0);
+        }
+    }
+    ble.standIn.SetAnswerDelay(BleDevice::Id, 0);
 
-    // Two bytes wanted, one there: the request fails and the byte stays for the next one.
+    // Two bytes wanted, one there: the request fails, the log counts the byte that was
+    // there, and it stays for the next request.
     ble.standIn.Notify(BleDevice::Id, QByteArray("a"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     uint8_t reply[2] = {};
+    log.Clear();
     EXPECT_FALSE(Send(*ble.device, QByteArray(), reply, 2, 100));
     EXPECT_TRUE(log.Contains("BLE RECV: Timeout."));
+    EXPECT_TRUE(log.Contains("BLE RECV: read bytes 1"));
     EXPECT_EQ(Link(*ble.device)->Buffered(), 1u);
     ble.standIn.Notify(BleDevice::Id, QByteArray("b"));
     EXPECT_TRUE(Send(*ble.device, QByteArray(), reply, 2, 300));
@@ -204,6 +233,7 @@ TEST(BleTransport, ReplyCompleteAtTheLastLookIsTakenAndAPartialOneIsKept)
     ble.standIn.Notify(BleDevice::Id, QByteArray("zz"));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ble.standIn.SetAnswerDelay(BleDevice::Id, 0);
+    uint8_t status = 0xFF;
     EXPECT_TRUE(Send(*ble.device, QByteArray("R", 2), &status, 1, 500));
     EXPECT_EQ(status, 0);
 }
