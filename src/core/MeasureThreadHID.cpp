@@ -51,7 +51,8 @@ void tMeasureThread::ExecuteHID()
     HidTransport::IoResult result = hid->WriteReport(out.data(), StartTimeoutMs, transferred, atOnce, error);
     if (result != HidTransport::IoResult::Done)
         LogToProgramLog(IoErrorText("Write", result, error));
-    if (result == HidTransport::IoResult::Done && !atOnce && IsWine() && m_fixWine)
+    // Under Wine a report write reports one byte less than it wrote.
+    if (result == HidTransport::IoResult::Done && IsWine() && m_fixWine)
         ++transferred;
     if (result != HidTransport::IoResult::Done || transferred != outLen) {
         PostAppMessage(AppMsg::StartNotWritten, 0, 0);
