@@ -69,9 +69,11 @@ TEST(BleMeasure, BadStartsEndTheThreadWithTheirNotice)
         ASSERT_TRUE(ble.Open());
         c.arrange(ble);
         ASSERT_TRUE(ble.device->Start(1));
-        EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(c.message, c.wParam) == 1; }, 5000)) << c.name;
-        if (c.logged)
-            EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        // The notice is posted before the reason is logged: wait for both.
+        EXPECT_TRUE(messages.WaitUntil(
+            [&] { return messages.Count(c.message, c.wParam) == 1 && (!c.logged || log.Contains(c.logged)); }, 5000))
+            << c.name;
+        EXPECT_EQ(messages.Count(c.message, c.wParam), 1) << c.name;
         ble.device->Stop();
     }
 }

@@ -162,8 +162,9 @@ TEST_F(HidMeasure, BadStartsEndTheThreadWithTheirNotice)
         EXPECT_TRUE(WaitFor([&] { return thread.IsFinished(); })) << c.name;
         messages.Deliver();
         EXPECT_EQ(messages.Count(AppMsg::NoReplyOrReadFailed, 1), 1) << c.name;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        }
         link.Close();
     }
 }
