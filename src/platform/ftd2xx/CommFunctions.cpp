@@ -162,8 +162,10 @@ extern "C" FT_BOOL FT_W32_PurgeComm(FT_HANDLE h, FT_DWORD flags)
         return 0;
     bool ok = true;
     // Transfers are synchronous here, so an abort has nothing pending to cancel.
-    if (flags & FT_PURGE_RXCLEAR)
+    if (flags & FT_PURGE_RXCLEAR) {
+        handle->reader.Clear();
         ok = ftdi_tciflush(handle->ctx) == 0 && ok;
+    }
     if (flags & FT_PURGE_TXCLEAR)
         ok = ftdi_tcoflush(handle->ctx) == 0 && ok;
     return Result(handle, ok);

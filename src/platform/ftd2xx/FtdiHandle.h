@@ -1,8 +1,9 @@
 #pragma once
 // The state behind one handle of our D2XX library: the libftdi1 context of the open
-// adapter and the serial-port view of it (control block, time-outs, break state) that the
-// FT_W32 calls read and change.
+// adapter, the serial-port view of it (control block, time-outs, break state) that the
+// FT_W32 calls read and change, and the data received and not yet read.
 #include "platform/ftd2xx/D2xx.h"
+#include "platform/ftd2xx/PacketReader.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ struct FtdiHandle {
     FTDCB dcb{};
     FTTIMEOUTS timeouts{};
     bool breakOn = false;
+    ftd2xx::PacketReader reader; // data received from the chip and not yet read
     FT_DWORD lastError = 0;
 };
 

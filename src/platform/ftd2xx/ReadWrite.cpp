@@ -1,26 +1,21 @@
-// Reads and writes with the time-out rules of a Win32 serial port, over libftdi1's
-// synchronous transfers.
+// Reads and writes with the time-out rules of a Win32 serial port. Reads run their own
+// bulk transfers: libftdi1's read drops what a transfer received when it times out, and a
+// read that ends at its time-out is the normal case here.
 #include "platform/ftd2xx/FtdiHandle.h"
 
 #include <ftdi.h>
+#include <libusb.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <limits>
+
+static_assert(ftd2xx::TransferTimedOut == LIBUSB_ERROR_TIMEOUT, "the reader knows libusb's time-out status");
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-constexpr FT_DWORD MaxDword = std::numeric_limits<FT_DWORD>::max();
-constexpr int NoTimeoutMs = 60000; // one transfer's bound where the caller set none
-
-int RemainingMs(Clock::time_point deadline)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 1 ? 1 : (left > NoTimeoutMs ? NoTimeoutMs : int(left));
-}
+constexpr int NoTimeoutMs = ftd2xx::PacketReader::NoTimeoutMs;
 
 } // namespace
 
@@ -34,42 +29,19 @@ extern "C" FT_BOOL FT_W32_ReadFile(FT_HANDLE h, void *buffer, FT_DWORD toRead, F
     if (toRead == 0)
         return 1;
 
-    const FTTIMEOUTS &t = handle->timeouts;
-    // Interval MAXDWORD with both totals 0: return at once with what is there.
-    const bool immediate = t.ReadIntervalTimeout == MaxDword && t.ReadTotalTimeoutMultiplier == 0 &&
-                           t.ReadTotalTimeoutConstant == 0;
-    const bool totalBound = t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0;
-    const bool intervalBound = t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != MaxDword;
-    const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(uint64_t(t.ReadTotalTimeoutMultiplier) * toRead +
-                                                            t.ReadTotalTimeoutConstant);
-    auto lastByte = start;
-
-    auto *bytes = static_cast<unsigned char *>(buffer);
-    FT_DWORD got = 0;
-    while (got < toRead) {
-        handle->ctx->usb_read_timeout = totalBound ? RemainingMs(deadline) : NoTimeoutMs;
-        int n = ftdi_read_data(handle->ctx, bytes + got, int(toRead - got));
-        if (n < 0) {
-            *read = got;
-            SetFailure(handle, FT_IO_ERROR, EIO);
-            return 0;
-        }
-        const auto now = Clock::now();
-        if (n > 0) {
-            got += FT_DWORD(n);
-            lastByte = now;
-            continue;
-        }
-        if (immediate)
-            break;
-        if (totalBound && now >= deadline)
-            break;
-        if (intervalBound && got > 0 && now - lastByte >= std::chrono::milliseconds(t.ReadIntervalTimeout))
-            break;
-    }
-    *read = got;
-    return 1;
+    ftdi_context *ctx = handle->ctx;
+    handle->reader.SetPacketSize(ctx->max_packet_size);
+    handle->reader.SetTransferSize(ctx->readbuffer_chunksize);
+    const bool ok =
+        handle->reader.Read(handle->timeouts, static_cast<uint8_t *>(buffer), toRead, *read,
+                            [ctx](uint8_t *data, int length, int timeoutMs, int &actual) {
+                                actual = 0;
+                                return libusb_bulk_transfer(ctx->usb_dev, uint8_t(ctx->out_ep), data, length,
+                                                            &actual, unsigned(timeoutMs));
+                            });
+    if (!ok)
+        SetFailure(handle, FT_IO_ERROR, EIO);
+    return ok ? 1 : 0;
 }
 
 extern "C" FT_BOOL FT_W32_WriteFile(FT_HANDLE h, const void *buffer, FT_DWORD toWrite, FT_DWORD *written,
