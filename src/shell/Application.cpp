@@ -99,12 +99,18 @@ void SetTrueTypeFont()
     QApplication::setFont(font);
 }
 
-int ApplicationMain()
+void PrepareApplication()
 {
+    // No display name: the desktop would add it to every window's title, and the program's
+    // captions are shown exactly as they are.
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
-    QApplication::setApplicationDisplayName(TfmMain::GetTitle());
     QApplication::setWindowIcon(ApplicationIcon());
     InstallDriverWarningHandlers();
+}
+
+int ApplicationMain()
+{
+    PrepareApplication();
     SingleInstance instance(kInstanceKey);
     try {
         QString error;

@@ -5,6 +5,10 @@
 // properties stay.
 void SetTrueTypeFont();
 
+// Names the application, gives it its icon and lets the driver tables warn through the
+// program's message boxes. ApplicationMain calls it first.
+void PrepareApplication();
+
 // Runs the program: the log, the main window, the message loop. Needs the QApplication
 // made by the entry; always returns 0.
 //

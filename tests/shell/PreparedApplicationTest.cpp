@@ -1,14 +1,46 @@
-// A driver table that cannot bind while no program log exists warns through the window
-// layer: the program's warning box.
+// What the start routine prepares before the log and the windows: a driver table that
+// cannot bind while no program log exists warns with the program's warning box, and the
+// windows' captions stay exactly as the program sets them.
 #include "ShellFixture.h"
 
 #include "core/BLELibrary.h"
 #include "core/FTDILibrary.h"
 #include "core/LogFile.h"
 #include "platform/DynamicLibrary.h"
-#include "shell/DriverWarnings.h"
+#include "shell/Application.h"
 
-TEST(DriverWarnings, TablesThatCannotBindShowTheWarningBox)
+// Restores what PrepareApplication changes in the test program.
+class PreparedApplication : public ::testing::Test
+{
+protected:
+    void SetUp() override { PrepareApplication(); }
+    void TearDown() override
+    {
+        tFTDILibrary::SetWarningHandler(nullptr);
+        tBLELibrary::SetWarningHandler(nullptr);
+        tFTDILibrary::Release();
+        tBLELibrary::Release();
+        DynamicLibrary::setSearchFolder(QString());
+        ProgramLog = m_log;
+        QApplication::setApplicationName(m_name);
+        QApplication::setWindowIcon(m_icon);
+    }
+
+private:
+    QString m_name = QApplication::applicationName();
+    QIcon m_icon = QApplication::windowIcon();
+    tLogFile *m_log = ProgramLog;
+};
+
+TEST_F(PreparedApplication, WindowTitlesGetNoDisplayName)
+{
+    // A display name of its own would be added to every title by the desktop (message
+    // boxes "Внимание — ..."). Unset, it follows the application name.
+    QApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("probe"));
+}
+
+TEST_F(PreparedApplication, DriverTablesThatCannotBindShowTheWarningBox)
 {
     const struct {
         const char *name;
@@ -30,9 +62,7 @@ TEST(DriverWarnings, TablesThatCannotBindShowTheWarningBox)
     };
     QTemporaryDir empty;
     DynamicLibrary::setSearchFolder(empty.path());
-    tLogFile *previous = ProgramLog;
     ProgramLog = nullptr;
-    InstallDriverWarningHandlers();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         BoxRecorder boxes;
@@ -44,10 +74,4 @@ TEST(DriverWarnings, TablesThatCannotBindShowTheWarningBox)
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
-    tFTDILibrary::SetWarningHandler(nullptr);
-    tBLELibrary::SetWarningHandler(nullptr);
-    ProgramLog = previous;
-    tFTDILibrary::Release();
-    tBLELibrary::Release();
-    DynamicLibrary::setSearchFolder(QString());
 }
