@@ -161,3 +161,16 @@ TEST(FTDILibrary, OurLibftdiLibraryBindsAndListsTheAttachedAdapters)
     FT_DWORD status = 0;
     EXPECT_FALSE(table->FT_W32_GetCommModemStatus(reinterpret_cast<FT_HANDLE>(uintptr_t(0x1234)), &status));
 }
+
+TEST(FTDILibrary, OurLibraryIsFreedOnRelease)
+{
+    {
+        FtdiStandIn binding(QStringLiteral(VELTRIN_BIN_DIR));
+        ASSERT_TRUE(tFTDILibrary::Instance()->IsLoaded());
+    }
+    // Once released, nothing of it stays behind to be bound again from elsewhere.
+    QTemporaryDir empty;
+    CapturedLog log;
+    FtdiStandIn none(empty.path());
+    EXPECT_FALSE(tFTDILibrary::Instance()->IsLoaded());
+}
