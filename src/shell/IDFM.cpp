@@ -72,7 +72,8 @@ void TfmID::SpeedButton1Click()
     bool ok = false;
     const int interval = edTO->text().trimmed().toInt(&ok);
     Timer1->setInterval(ok && interval >= 0 ? interval : 1000);
-    if (SpeedButton1->isChecked())
+    // A period of 0 means a stopped timer (not one that fires continuously).
+    if (SpeedButton1->isChecked() && Timer1->interval() > 0)
         Timer1->start();
     else
         Timer1->stop();
