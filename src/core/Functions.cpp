@@ -10,10 +10,17 @@
 namespace
 {
 
-// Checks the grammar the conversion accepts and gives the number text in C form.
+// Checks the grammar the conversion accepts and gives the number text in C form. Only
+// blanks may surround the number: tabs, line ends and other white space make it no number.
 bool canonicalNumber(const QString &text, QChar separator, QString *canonical)
 {
-    const QString t = text.trimmed();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    const QString t = text.mid(begin, end - begin);
     qsizetype i = 0;
     QString out;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
@@ -56,9 +63,10 @@ bool convert(const QString &text, double *value)
     QString canonical;
     if (!canonicalNumber(FixDecimalSeparator(text), DecimalSeparator(), &canonical))
         return false;
-    bool ok = false;
-    const double result = canonical.toDouble(&ok);
-    if (!ok || !std::isfinite(result))
+    // The text is a number by now, so the conversion fails only out of range: a value too
+    // small for a double is 0, one too large is no number.
+    const double result = canonical.toDouble();
+    if (!std::isfinite(result))
         return false;
     *value = result;
     return true;

@@ -47,6 +47,10 @@ TEST(Functions, NumbersWithEitherSeparator)
         {'.', "1 2", false, 0},
         {'.', "0x10", false, 0},
         {'.', "1e999", false, 0},
+        {'.', "1e-400", true, 0}, // below the smallest double: 0, not an error
+        {'.', "\t1.5", false, 0}, // only blanks may surround the number
+        {'.', "1.5\r\n", false, 0},
+        {'.', "1.5\xC2\xA0", false, 0}, // no-break space
         {'.', ".", false, 0},
     };
     for (const Case &c : cases) {
