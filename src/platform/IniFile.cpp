@@ -146,11 +146,14 @@ IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
         m_lines.append(text.mid(start));
 }
 
+// Names asked for lose their blanks like the names in the file, so " Main " finds [Main]
+// and a write of "Key " replaces "Key=" instead of adding a second key that no read sees.
 int IniFile::findSection(const QString &section) const
 {
+    const QString wanted = stripBlanks(section);
     QString name;
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (sectionHeader(m_lines[i], &name) && sameName(name, section))
+        if (sectionHeader(m_lines[i], &name) && sameName(name, wanted))
             return i;
     }
     return -1;
@@ -158,11 +161,12 @@ int IniFile::findSection(const QString &section) const
 
 int IniFile::findKey(int sectionLine, const QString &key) const
 {
+    const QString wanted = stripBlanks(key);
     QString name;
     for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
         if (sectionHeader(m_lines[i], nullptr))
             break;
-        if (keyLine(m_lines[i], &name, nullptr) && sameName(name, key))
+        if (keyLine(m_lines[i], &name, nullptr) && sameName(name, wanted))
             return i;
     }
     return -1;
@@ -263,8 +267,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         // A new section goes to the end, after a blank line when the file has content.
         if (!m_lines.isEmpty() && !stripBlanks(m_lines.back()).isEmpty())
             m_lines.append(QString());
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(key + u'=' + value);
+        m_lines.append(u'[' + stripBlanks(section) + u']');
+        m_lines.append(stripBlanks(key) + u'=' + value);
         save();
         rollback.commit();
         return;
@@ -282,7 +286,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             if (!stripBlanks(m_lines[i]).isEmpty())
                 last = i;
         }
-        m_lines.insert(last + 1, key + u'=' + value);
+        m_lines.insert(last + 1, stripBlanks(key) + u'=' + value);
     }
     save();
     rollback.commit();

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "common/TempFileTest.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,24 +13,13 @@
 namespace
 {
 
-class IniFileTest : public ::testing::Test
+class IniFileTest : public TempFileTest
 {
 protected:
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini"))
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return TempFileTest::write(name, bytes);
     }
-    QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-    QTemporaryDir m_dir;
 };
 
 // Comments, blank lines, a line without "=", two sections of one name, a repeated key,
@@ -131,6 +122,17 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine)
     const IniFile again(path);
     EXPECT_EQ(again.readInteger(QStringLiteral("Main"), QStringLiteral("Timeout"), 0), 250);
     EXPECT_EQ(again.readString(QStringLiteral("датчик"), QStringLiteral("новый")), QStringLiteral("да"));
+}
+
+TEST_F(IniFileTest, NamesAskedForLoseTheirBlanks)
+{
+    const QString path = write("[Main]\r\nTimeout=5000\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral(" main "), QStringLiteral("\tTimeout ")), QStringLiteral("5000"));
+    ini.writeString(QStringLiteral("Main "), QStringLiteral(" timeout"), QStringLiteral("250"));
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("New "), QStringLiteral("1"));
+    ini.writeString(QStringLiteral(" Added "), QStringLiteral(" k "), QStringLiteral("v"));
+    EXPECT_EQ(read(path), QByteArray("[Main]\r\nTimeout=250\r\nNew=1\r\n\r\n[Added]\r\nk=v\r\n"));
 }
 
 TEST_F(IniFileTest, DeleteKeyAndEraseSectionKeepTheRest)
