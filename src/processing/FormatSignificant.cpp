@@ -7,9 +7,11 @@
 #include <cmath>
 #include <string>
 
-// The digits are counted on the number's six-decimal text and the rounding is done by a
-// fixed-point conversion of the cut text, so a value rounds the way its shown digits
-// suggest. All conversions here are locale-independent.
+// The digits are counted on the number's six-decimal text and the rounding is done on
+// that text, digit by digit, so a value rounds the way its shown digits suggest: a cut
+// digit of 5 or more rounds away from zero (12350 gives 12400, 0.1235 gives 0.124), and no
+// binary neighbour of a decimal value can tip it the other way. All conversions here are
+// locale-independent.
 namespace
 {
 
@@ -24,6 +26,41 @@ std::string FixedText(double value, int decimals)
 double ReadNumber(const std::string &text)
 {
     return ConvertDecimal(text.data(), text.size());
+}
+
+// The characters of `s` before the 1-based position `cut`, a digit, increased by one unit
+// in their last digit when the digit at `cut` is 5 or more (the sign and "." are kept in
+// place; a carry out of the first digit adds a leading 1).
+std::string RoundBeforeDigit(const std::string &s, std::size_t cut)
+{
+    std::string kept = s.substr(0, cut - 1);
+    if (s[cut - 1] < '5')
+        return kept;
+    std::size_t i = kept.size();
+    for (; i > 0; --i) {
+        char &c = kept[i - 1];
+        if (c == '.')
+            continue;
+        if (c < '0' || c > '9')
+            break; // the sign
+        if (c != '9') {
+            ++c;
+            return kept;
+        }
+        c = '0';
+    }
+    kept.insert(i, 1, '1');
+    return kept;
+}
+
+// A minus sign in front of nothing but zeros is dropped, and no digits at all is "0".
+std::string WithoutNegativeZero(std::string text)
+{
+    if (text.find_first_of("123456789") != std::string::npos)
+        return text;
+    if (!text.empty() && text[0] == '-')
+        text.erase(0, 1);
+    return text.find('0') == std::string::npos ? std::string("0") : text;
 }
 
 } // namespace
@@ -58,18 +95,14 @@ QString FormatSignificant(std::uint8_t digits, double value)
     }
 
     const std::size_t point = s.find('.') + 1;
+    std::string rounded = RoundBeforeDigit(s, cut);
     if (cut > point) {
-        // The cut lies in the fraction: round the cut text to the decimals before the cut.
-        const double v = ReadNumber(s.substr(0, cut));
-        return QString::fromStdString(FixedText(v, int(cut - point - 1)));
+        // The cut lies in the fraction: the rounded text keeps the decimals before the cut.
+        if (rounded.back() == '.')
+            rounded.pop_back();
+        return QString::fromStdString(WithoutNegativeZero(rounded));
     }
-    // The cut lies in the integer part: zero the digits from the cut on, scale the
-    // integer part below 1, round it to the digits before the cut and scale it back.
-    // The scaling goes through decimal exponents so that it is exact and cannot overflow.
-    std::string t = s.substr(0, cut);
-    t.append(point - 1 - cut, '0');
-    const std::string power = std::to_string(t.size());
-    const double v = ReadNumber(t + "e-" + power);
-    const std::string u = FixedText(v, int(cut - 1));
-    return FloatToStrGeneral(ReadNumber(u + "e" + power), QLatin1Char('.'));
+    // The cut lies in the integer part: the digits from the cut on become zeros.
+    rounded.append(point - cut, '0');
+    return FloatToStrGeneral(ReadNumber(WithoutNegativeZero(rounded)), QLatin1Char('.'));
 }

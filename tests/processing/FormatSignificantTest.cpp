@@ -36,6 +36,16 @@ TEST(FormatSignificant, Cases)
         {2, 0.0456, "0.046"},
         {3, 1e15, "1E15"},
         {3, 1.2345e308, "1.23E308"},
+        // A cut digit of 5 rounds away from zero, whether the nearest double lies above or
+        // below the decimal value.
+        {3, 1.235, "1.24"},
+        {3, 0.1235, "0.124"},
+        {3, 1.125, "1.13"},
+        {3, 100.5, "101"},
+        {3, -100.5, "-101"},
+        {3, 12350, "12400"},
+        {3, 9.995, "10.00"}, // the carry keeps the count of decimals
+        {3, 0.001235, "0.00124"}, // the last of the six decimals decides
         {3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
         {3, -std::numeric_limits<double>::infinity(), "-INF"},
     };
