@@ -23,10 +23,10 @@ namespace
 
 // The locale's long time format with ".zzz" right after the seconds (so a 12-hour format
 // keeps its AM/PM after the milliseconds) and without a time-zone field, which a log line
-// does not carry.
+// does not carry; a field in brackets goes with its brackets.
 QString timeFormatWithMilliseconds(QString format)
 {
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    format.remove(QRegularExpression(QStringLiteral("\\s*(\\(t+\\)|t+)")));
     const QRegularExpression seconds(QStringLiteral("s+"));
     const QRegularExpressionMatch match = seconds.match(format);
     if (match.hasMatch())
@@ -106,10 +106,21 @@ void tLogFile::Write(const QByteArray &bytes)
 
 QString tLogFile::TimeStamp()
 {
-    const QLocale locale = QLocale::system();
+    return TimeStamp(QLocale::system(), QDateTime::currentDateTime());
+}
+
+QString tLogFile::TimeStamp(const QLocale &locale, const QDateTime &time)
+{
     const QString format = locale.dateFormat(QLocale::ShortFormat) + u' ' +
                            timeFormatWithMilliseconds(locale.timeFormat(QLocale::LongFormat));
-    return locale.toString(QDateTime::currentDateTime(), format);
+    QString stamp = locale.toString(time, format);
+    // Digits of other scripts become ASCII digits: the log is code page 1251 text, which
+    // has no others.
+    for (QChar &c : stamp) {
+        if (c.unicode() >= 0x80 && c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    }
+    return stamp;
 }
 
 void tLogFile::Log(const QString &text)

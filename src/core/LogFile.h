@@ -5,6 +5,8 @@
 // A line: local date (short format) and time (long format with ".zzz" milliseconds), a
 // blank, the text, CR LF. Texts go to the file in code page 1251; raw bytes as they are.
 #include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -28,6 +30,7 @@ public:
     bool IsWriting() const { return m_fd >= 0; }
 
     static QString TimeStamp(); // the stamp of the current time
+    static QString TimeStamp(const QLocale &locale, const QDateTime &time);
 
 protected:
     virtual void Close();

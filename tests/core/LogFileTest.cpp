@@ -129,6 +129,24 @@ TEST_F(LogFileTest, StampIsTheCurrentLocalTime)
         << stamp.toStdString();
 }
 
+TEST_F(LogFileTest, StampFollowsTheRegionalFormats)
+{
+    // 14:07:09 and 45 ms on 5 March 2024: the time ends in a point and three digits, a
+    // time-zone field goes (with its brackets), digits of other scripts come out as ASCII.
+    const QDateTime time(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
+    struct Case {
+        const char *locale, *stamp;
+    } cases[] = {
+        {"ru_RU", "05.03.2024 14:07:09.045"},
+        {"en_US", "3/5/24 2:07:09.045 PM"},
+        {"es_ES", "5/3/24 14:07:09.045"},
+        {"fa_IR", "2024/3/5 14:07:09.045"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tLogFile::TimeStamp(QLocale(QString::fromLatin1(c.locale)), time), QString::fromUtf8(c.stamp))
+            << c.locale;
+}
+
 TEST_F(LogFileTest, TwoThreadsGiveWholeLines)
 {
     const QByteArray a(300, 'a');
