@@ -37,21 +37,6 @@ QString HexList(const uint16_t *ids, int count)
     return list.join(QLatin1Char(','));
 }
 
-void LogIf(bool log, const QString &text)
-{
-    if (log)
-        LogToProgramLog(text);
-}
-
-void LogDump(bool log, const char *prefix, const uint8_t *bytes, uint32_t count)
-{
-    if (!log)
-        return;
-    LogToProgramLog(QLatin1String(prefix) + QLatin1String("HEX ") + HexDump(bytes, count));
-    LogToProgramLog(QByteArray(prefix) + "BIN '" + QByteArray(reinterpret_cast<const char *>(bytes), int(count)) +
-                    "'");
-}
-
 } // namespace
 
 BleTransport::BleTransport()

@@ -7,21 +7,6 @@ namespace
 {
 constexpr uint32_t ResyncTimeoutMs = 500;
 constexpr uint32_t ResyncReplyLength = 39;
-
-void LogText(bool log, const QString &text)
-{
-    if (log)
-        LogToProgramLog(text);
-}
-
-void LogDump(bool log, const char *prefix, const uint8_t *bytes, uint32_t count)
-{
-    if (!log)
-        return;
-    LogToProgramLog(QLatin1String(prefix) + QLatin1String("HEX ") + HexDump(bytes, count));
-    LogToProgramLog(QByteArray(prefix) + "BIN '" +
-                    QByteArray(reinterpret_cast<const char *>(bytes), int(count)) + "'");
-}
 } // namespace
 
 bool SerialLine::Exchange(const uint8_t *request, uint32_t length, uint8_t *reply, uint32_t replyLength,
@@ -30,24 +15,24 @@ bool SerialLine::Exchange(const uint8_t *request, uint32_t length, uint8_t *repl
     // The read time-out set here stays in force for later calls, as on the port itself.
     if (HubMode() && length > 0) {
         SetReadTimeout(ResyncTimeoutMs);
-        LogText(log, QStringLiteral("FIX: Empty command"));
+        LogIf(log, QStringLiteral("FIX: Empty command"));
         const uint8_t empty = 0;
         uint32_t written = 0;
         if (Write(&empty, 1, written) && written == 1) {
-            LogText(log, QStringLiteral("FIX: write success"));
+            LogIf(log, QStringLiteral("FIX: write success"));
             uint8_t scratch[40] = {};
             uint32_t discarded = 0;
             Read(scratch, ResyncReplyLength, discarded);
-            LogText(log, QStringLiteral("FIX: read bytes %1").arg(discarded));
+            LogIf(log, QStringLiteral("FIX: read bytes %1").arg(discarded));
         }
     }
     if (replyLength > 0 && ReadTimeout() != timeoutMs)
         SetReadTimeout(timeoutMs);
     if (length > 0) {
-        LogText(log, QStringLiteral("SEND: purge comm"));
+        LogIf(log, QStringLiteral("SEND: purge comm"));
         Purge(PurgeFlag::TxClear | PurgeFlag::RxClear);
     }
-    LogText(log, QStringLiteral("SEND: write bytes %1").arg(length));
+    LogIf(log, QStringLiteral("SEND: write bytes %1").arg(length));
     LogDump(log, "SEND: ", request, length);
 
     bool ok = true;
@@ -61,15 +46,15 @@ bool SerialLine::Exchange(const uint8_t *request, uint32_t length, uint8_t *repl
         ok = Write(request, length, written) && written == length;
     }
     if (ok)
-        LogText(log, QStringLiteral("SEND: request written"));
-    LogText(log, QStringLiteral("RECV: try to read bytes %1").arg(replyLength));
+        LogIf(log, QStringLiteral("SEND: request written"));
+    LogIf(log, QStringLiteral("RECV: try to read bytes %1").arg(replyLength));
 
     if (ok && replyLength > 0) {
         uint32_t received = 0;
         ok = Read(reply, replyLength, received) && received == replyLength;
-        LogText(log, QStringLiteral("RECV: read bytes %1").arg(received));
+        LogIf(log, QStringLiteral("RECV: read bytes %1").arg(received));
         LogDump(log, "RECV: ", reply, received);
     }
-    LogText(log, QString());
+    LogIf(log, QString());
     return ok;
 }

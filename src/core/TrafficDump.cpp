@@ -1,5 +1,9 @@
 #include "core/TrafficDump.h"
 
+#include "core/LogFile.h"
+
+#include <QByteArray>
+
 QString HexDump(const uint8_t *bytes, uint32_t count)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -12,4 +16,19 @@ QString HexDump(const uint8_t *bytes, uint32_t count)
         dump += QLatin1Char(' ');
     }
     return dump;
+}
+
+void LogIf(bool log, const QString &text)
+{
+    if (log)
+        LogToProgramLog(text);
+}
+
+void LogDump(bool log, const char *prefix, const uint8_t *bytes, uint32_t count)
+{
+    if (!log)
+        return;
+    LogToProgramLog(QLatin1String(prefix) + QLatin1String("HEX ") + HexDump(bytes, count));
+    LogToProgramLog(QByteArray(prefix) + "BIN '" + QByteArray(reinterpret_cast<const char *>(bytes), int(count)) +
+                    "'");
 }
