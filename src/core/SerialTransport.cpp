@@ -74,40 +74,28 @@ void SerialTransport::Close() noexcept
 
 bool SerialTransport::Write(const uint8_t *data, uint32_t length, uint32_t &written)
 {
-    written = 0;
-    if (m_fd < 0)
-        return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeTimeoutMs);
-    while (written < length) {
-        const ssize_t count = ::write(m_fd, data + written, length - written);
-        if (count > 0) {
-            written += uint32_t(count);
-            continue;
-        }
-        if (count < 0 && errno != EAGAIN && errno != EINTR)
-            return Fail();
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0)
-            break;
-        pollfd p{m_fd, POLLOUT, 0};
-        if (poll(&p, 1, left) < 0 && errno != EINTR)
-            return Fail();
-        if (p.revents & (POLLERR | POLLNVAL))
-            return Fail();
-    }
-    return true;
+    return Transfer(POLLOUT, m_writeTimeoutMs, length, written,
+                    [&](uint32_t done) { return ::write(m_fd, data + done, length - done); });
 }
 
 bool SerialTransport::Read(uint8_t *buffer, uint32_t length, uint32_t &received)
 {
-    received = 0;
+    return Transfer(POLLIN, m_readTimeoutMs, length, received,
+                    [&](uint32_t done) { return ::read(m_fd, buffer + done, length - done); });
+}
+
+bool SerialTransport::Transfer(short event, uint32_t timeoutMs, uint32_t length, uint32_t &done,
+                               const std::function<ssize_t(uint32_t)> &step)
+{
+    done = 0;
     if (m_fd < 0)
         return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
-    while (received < length) {
-        const ssize_t count = ::read(m_fd, buffer + received, length - received);
+    const bool reading = event == POLLIN;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (done < length) {
+        const ssize_t count = step(done);
         if (count > 0) {
-            received += uint32_t(count);
+            done += uint32_t(count);
             continue;
         }
         if (count < 0 && errno != EAGAIN && errno != EINTR)
@@ -115,13 +103,14 @@ bool SerialTransport::Read(uint8_t *buffer, uint32_t length, uint32_t &received)
         const int left = MillisecondsLeft(deadline);
         if (left == 0)
             break;
-        pollfd p{m_fd, POLLIN, 0};
-        const int ready = poll(&p, 1, left);
-        if (ready < 0 && errno != EINTR)
+        pollfd p{m_fd, event, 0};
+        if (poll(&p, 1, left) < 0 && errno != EINTR)
             return Fail();
-        // A hang-up with nothing left to read: the far end is gone.
-        if ((p.revents & (POLLERR | POLLNVAL)) || ((p.revents & POLLHUP) && !(p.revents & POLLIN))) {
-            errno = EIO;
+        // Reading, a hang-up with nothing left to read also means the far end is gone.
+        const bool hungUp = reading && (p.revents & POLLHUP) && !(p.revents & POLLIN);
+        if ((p.revents & (POLLERR | POLLNVAL)) || hungUp) {
+            if (reading)
+                errno = EIO;
             return Fail();
         }
     }

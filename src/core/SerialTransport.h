@@ -4,6 +4,9 @@
 // A port without modem lines (a pseudo-terminal) reports them all clear.
 #include "core/DeviceTransport.h"
 
+#include <functional>
+#include <sys/types.h>
+
 class SerialTransport : public SerialLine
 {
 public:
@@ -35,6 +38,11 @@ public:
 
 private:
     bool Fail(); // keeps the system's message of errno; returns false
+    // Moves length bytes through step (one read or write call from the given offset), waiting
+    // up to timeoutMs in all for the port to be ready for event (POLLIN or POLLOUT) between
+    // partial transfers. false on a port error; a time-out ends it with what was moved.
+    bool Transfer(short event, uint32_t timeoutMs, uint32_t length, uint32_t &done,
+                  const std::function<ssize_t(uint32_t)> &step);
 
     int m_fd = -1;
     QString m_path;
