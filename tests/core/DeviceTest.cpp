@@ -1,4 +1,5 @@
 // tDevice's requests over the emulator on a real pseudo-terminal, in both protocol forms.
+#include "common/Bytes.h"
 #include "CapturedLog.h"
 #include "EmulatedDevice.h"
 
@@ -10,17 +11,6 @@ using emu::Fault;
 using emu::PortConfig;
 using emu::ProtocolForm;
 using emu::SensorEmulator;
-
-namespace
-{
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
-} // namespace
 
 TEST(DeviceInfo, SplitsTheReplyAtCommasOrTabs)
 {

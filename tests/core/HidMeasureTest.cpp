@@ -1,5 +1,6 @@
 // Acquisition on a HID link over an emulated HID sensor: the start report, frames built
 // report by report, rejected reports, and a stop that ends a pending read at once.
+#include "common/Bytes.h"
 #include "CapturedLog.h"
 #include "PacketChecks.h"
 #include "PostedMessages.h"
@@ -18,14 +19,6 @@ namespace {
 
 const QString NodePath = QStringLiteral("/dev/hidraw-emu1");
 constexpr int PacketSize = 403;   // 38400 * 1.05 / 100
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 struct HidMeasure : ::testing::Test {
     emu::HidStandIn hid;

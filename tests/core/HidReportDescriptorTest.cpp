@@ -1,19 +1,12 @@
 // Report lengths from HID report descriptors. The keyboard and mouse descriptors are the
 // boot-protocol examples of the HID specification, whose lengths (9/2 and 4/0, report id
 // byte included) any HID stack reports for them.
+#include "common/Bytes.h"
 #include "core/HidBackend.h"
 #include "core/HidReportDescriptor.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 const QByteArray BootKeyboard = Bytes({
     0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00, 0x25, 0x01,

@@ -1,5 +1,6 @@
 // The HID link over an emulated HID sensor: requests as output reports, replies gathered
 // from input reports through the leftover buffer, and the open's failures.
+#include "common/Bytes.h"
 #include "StandInHidBackend.h"
 #include "TestLog.h"
 #include "core/Device.h"
@@ -14,14 +15,6 @@
 namespace {
 
 const QString NodePath = QStringLiteral("/dev/hidraw-emu0");
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 struct HidFixture : ::testing::Test {
     emu::HidStandIn device;

@@ -1,5 +1,6 @@
 // The emulator's measurement stream: what a start request begins, the frames and values it
 // sends, and the stop.
+#include "common/Bytes.h"
 #include "emulator/FrameStream.h"
 #include "emulator/SensorEmulator.h"
 
@@ -9,17 +10,6 @@ using emu::FrameStream;
 using emu::ProtocolForm;
 using emu::SensorEmulator;
 using emu::StreamConfig;
-
-namespace
-{
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
-} // namespace
 
 TEST(FrameStream, ValuesEncodeAndDecodeWithoutMarkers)
 {

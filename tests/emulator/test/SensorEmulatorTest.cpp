@@ -1,3 +1,4 @@
+#include "common/Bytes.h"
 #include "emulator/SensorEmulator.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@ QByteArray Req(const char *text)
 QByteArray P(const char *text)
 {
     return SensorEmulator::Pad39(text);
-}
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
 }
 } // namespace
 
