@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "common/TempFileTest.h"
+
 #include "core/Exceptions.h"
 #include "platform/StringTable.h"
 
@@ -12,24 +14,8 @@
 namespace
 {
 
-class SettingsTest : public ::testing::Test
+class SettingsTest : public TempFileTest
 {
-protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-    QTemporaryDir m_dir;
 };
 
 // Blanks belong to names and values, "=" may be in a value, one line has no "=", a name
