@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <limits>
+#include <sys/stat.h>
 
 namespace
 {
@@ -123,27 +124,71 @@ QString IniFileError::message() const
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    load();
+}
+
+namespace
+{
+// The file's size and modification time in nanoseconds, both -1 when it does not exist.
+void fileStamp(const QString &fileName, qint64 *size, qint64 *modified)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+        *size = -1;
+        *modified = -1;
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw IniFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IniFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    const QString text = FromCp1251(bytes);
-    // CR, LF and CR LF each end a line; a last line without an end still counts.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            m_lines.append(text.mid(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
     }
-    if (start < text.size())
-        m_lines.append(text.mid(start));
+    *size = qint64(info.st_size);
+    *modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+} // namespace
+
+void IniFile::load() const
+{
+    qint64 size = -1;
+    qint64 modified = -1;
+    fileStamp(m_fileName, &size, &modified);
+    QStringList lines;
+    QFile file(m_fileName);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw IniFileError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw IniFileError(
+                QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
+        const QString text = FromCp1251(bytes);
+        // CR, LF and CR LF each end a line; a last line without an end still counts.
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                lines.append(text.mid(start, i - start));
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < text.size())
+            lines.append(text.mid(start));
+    }
+    m_lines = lines;
+    m_size = size;
+    m_modified = modified;
+}
+
+void IniFile::refresh() const
+{
+    qint64 size = -1;
+    qint64 modified = -1;
+    fileStamp(m_fileName, &size, &modified);
+    if (size == m_size && modified == m_modified)
+        return;
+    try {
+        load();
+    } catch (const IniFileError &) {
+        // A file that cannot be read now: reads answer from what was read before.
+    }
 }
 
 // Names asked for lose their blanks like the names in the file, so " Main " finds [Main]
@@ -174,17 +219,20 @@ int IniFile::findKey(int sectionLine, const QString &key) const
 
 bool IniFile::sectionExists(const QString &section) const
 {
+    refresh();
     return findSection(section) >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
+    refresh();
     const int s = findSection(section);
     return s >= 0 && findKey(s, key) >= 0;
 }
 
 QStringList IniFile::sections() const
 {
+    refresh();
     QStringList result;
     QString name;
     for (const QString &line : m_lines) {
@@ -196,6 +244,7 @@ QStringList IniFile::sections() const
 
 QStringList IniFile::readSection(const QString &section) const
 {
+    refresh();
     QStringList keys;
     const int s = findSection(section);
     if (s < 0)
@@ -220,6 +269,7 @@ QStringList IniFile::readSectionValues(const QString &section) const
 
 QStringList IniFile::readSectionLines(const QString &section) const
 {
+    refresh();
     QStringList lines;
     const int s = findSection(section);
     if (s < 0)
@@ -235,6 +285,7 @@ QStringList IniFile::readSectionLines(const QString &section) const
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
+    refresh();
     const int s = findSection(section);
     if (s < 0)
         return defaultValue;
@@ -261,6 +312,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    load();
     Rollback rollback(m_lines);
     int s = findSection(section);
     if (s < 0) {
@@ -304,6 +356,7 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
+    load();
     const int s = findSection(section);
     if (s < 0)
         return;
@@ -318,6 +371,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::eraseSection(const QString &section)
 {
+    load();
     const int s = findSection(section);
     if (s < 0)
         return;
@@ -330,7 +384,7 @@ void IniFile::eraseSection(const QString &section)
     rollback.commit();
 }
 
-void IniFile::save() const
+void IniFile::save()
 {
     QByteArray bytes;
     for (const QString &line : m_lines) {
@@ -346,4 +400,5 @@ void IniFile::save() const
     if (!file.commit())
         throw IniFileError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
+    fileStamp(m_fileName, &m_size, &m_modified);
 }

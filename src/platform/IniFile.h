@@ -10,6 +10,9 @@
 //    key, section, comment and blank line as it was.
 // The file is text in code page 1251; CR, LF and CR LF end lines; written lines end in CR LF.
 // Writes go to the file at once (like the profile API); a failed write throws IniFileError.
+// Like the profile API, every operation works on the file as it is now: a write reads the
+// file again first, and a read does when the file changed since it was last read, so two
+// objects (or programs) on one file never undo each other's writes.
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -48,10 +51,15 @@ public:
     void eraseSection(const QString &section);
 
 private:
-    void save() const;
+    void load() const;             // reads the file as it is now (a missing one is empty)
+    void refresh() const;          // load() when the file changed; keeps the lines on failure
+    void save();
     int findSection(const QString &section) const;                // line index of the header, -1
     int findKey(int sectionLine, const QString &key) const;        // line index, -1
 
     QString m_fileName;
-    QStringList m_lines;
+    mutable QStringList m_lines;
+    // Size and modification time of the file when it was last read or written (-1: none).
+    mutable qint64 m_size = -1;
+    mutable qint64 m_modified = -1;
 };

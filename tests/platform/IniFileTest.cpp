@@ -135,6 +135,22 @@ TEST_F(IniFileTest, NamesAskedForLoseTheirBlanks)
     EXPECT_EQ(read(path), QByteArray("[Main]\r\nTimeout=250\r\nNew=1\r\n\r\n[Added]\r\nk=v\r\n"));
 }
 
+TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)
+{
+    // A scenario file open in one object while another object (or program) writes it.
+    const QString path = write("[Sensor]\r\nID=1\r\n");
+    IniFile first(path);
+    IniFile second(path);
+    second.writeString(QStringLiteral("Process"), QStringLiteral("Syncronized"), QStringLiteral("1"));
+    EXPECT_EQ(first.readString(QStringLiteral("Process"), QStringLiteral("Syncronized")), QStringLiteral("1"));
+    first.writeString(QStringLiteral("Sensor"), QStringLiteral("Name"), QStringLiteral("S11"));
+    second.deleteKey(QStringLiteral("Sensor"), QStringLiteral("ID"));
+    first.writeString(QStringLiteral("Sensor"), QStringLiteral("Freq"), QStringLiteral("100"));
+    EXPECT_EQ(read(path), QByteArray("[Sensor]\r\nName=S11\r\nFreq=100\r\n\r\n[Process]\r\nSyncronized=1\r\n"));
+    EXPECT_FALSE(second.valueExists(QStringLiteral("Sensor"), QStringLiteral("ID")));
+    EXPECT_EQ(second.readString(QStringLiteral("sensor"), QStringLiteral("freq")), QStringLiteral("100"));
+}
+
 TEST_F(IniFileTest, DeleteKeyAndEraseSectionKeepTheRest)
 {
     const QString path = write("[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n[C]\r\nw=4\r\n");
