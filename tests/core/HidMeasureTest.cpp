@@ -21,8 +21,8 @@ const QString NodePath = QStringLiteral("/dev/hidraw-emu1");
 constexpr int PacketSize = 403;   // 38400 * 1.05 / 100
 
 struct HidMeasure : ::testing::Test {
-    emu::HidStandIn hid;
-    std::shared_ptr<StandInHidBackend> backend = std::make_shared<StandInHidBackend>();
+    InstalledHidStandIn standIn{NodePath};
+    emu::HidStandIn &hid = standIn.device;
     tSettings settings;
     CapturedLog log;
     PostedMessages messages;
@@ -30,13 +30,10 @@ struct HidMeasure : ::testing::Test {
     HidMeasure()
     {
         settings.SetSettingByName("Timeout", "0");
-        backend->Add(NodePath, &hid);
-        tHidBackend::Install(backend);
         emu::InfoFields info = hid.Engine().Info();
         info.speed = "38400";
         hid.Engine().SetInfo(info);
     }
-    ~HidMeasure() override { tHidBackend::Install(nullptr); }
 
     // A stream of `bytesPerSecond`; 0 values: the device falls silent after its start reply.
     void Stream(int bytesPerSecond, qint64 values = -1)

@@ -17,23 +17,14 @@ namespace {
 const QString NodePath = QStringLiteral("/dev/hidraw-emu0");
 
 struct HidFixture : ::testing::Test {
-    emu::HidStandIn device;
-    std::shared_ptr<StandInHidBackend> backend = std::make_shared<StandInHidBackend>();
+    InstalledHidStandIn standIn{NodePath};
+    emu::HidStandIn &device = standIn.device;
     tSettings settings;
     HidTransport link;
     TestLog log;
 
-    HidFixture()
-    {
-        settings.SetSettingByName("Timeout", "0");
-        backend->Add(NodePath, &device);
-        tHidBackend::Install(backend);
-    }
-    ~HidFixture() override
-    {
-        link.Close();
-        tHidBackend::Install(nullptr);
-    }
+    HidFixture() { settings.SetSettingByName("Timeout", "0"); }
+    ~HidFixture() override { link.Close(); }
     void Open(int inLen = 64, int outLen = 64)
     {
         device.SetReports(inLen, outLen);

@@ -3,6 +3,7 @@
 #include "core/HidBackend.h"
 #include "emulator/HidStandIn.h"
 #include <QMap>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -58,4 +59,19 @@ private:
     std::mutex m_mutex;
     QMap<QString, Node> m_nodes;
     QMap<int, emu::HidStandIn *> m_open;
+};
+
+// One emulated HID sensor at a device node, its backend installed for as long as this lives.
+struct InstalledHidStandIn {
+    emu::HidStandIn device;
+    std::shared_ptr<StandInHidBackend> backend = std::make_shared<StandInHidBackend>();
+
+    explicit InstalledHidStandIn(const QString &path)
+    {
+        backend->Add(path, &device);
+        tHidBackend::Install(backend);
+    }
+    ~InstalledHidStandIn() { tHidBackend::Install(nullptr); }
+    InstalledHidStandIn(const InstalledHidStandIn &) = delete;
+    InstalledHidStandIn &operator=(const InstalledHidStandIn &) = delete;
 };
