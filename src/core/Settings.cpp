@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace
@@ -86,7 +87,8 @@ void tSettings::Load(const QString &fileName)
 {
     WriteLocker locker(m_lock.get());
     const QString file = fileName.isEmpty() ? m_fileName : fileName;
-    if (!QFile::exists(file))
+    // A folder of that name is no settings file either.
+    if (!QFileInfo(file).isFile())
         throw EFOpenError(FormatStr(LoadStr(1004), {file}));
     QStringList lines;
     if (m_section.isEmpty()) {

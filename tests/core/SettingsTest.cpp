@@ -88,6 +88,18 @@ TEST_F(SettingsTest, MissingFileRaisesString1004AndLeavesTheStoreAlone)
     EXPECT_EQ(settings.GetSettingByName(QStringLiteral("Key")), QStringLiteral("1"));
     tSettings section(m_dir.filePath(QStringLiteral("none.ini")), QStringLiteral("S"), false);
     EXPECT_THROW(section.Load(), EFOpenError); // section mode checks too
+    // A folder where the file should be is no file either: the same message, both modes.
+    const QString folder = m_dir.filePath(QStringLiteral("folder.cfg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &sectionName : {QString(), QStringLiteral("S")}) {
+        tSettings store(folder, sectionName, false);
+        try {
+            store.Load();
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError &e) {
+            EXPECT_EQ(e.message(), FormatStr(LoadStr(1004), {folder}));
+        }
+    }
 }
 
 TEST_F(SettingsTest, FileNameFollowsASuccessfulLoadOrSave)
