@@ -7,25 +7,16 @@
 #include "core/Exceptions.h"
 #include "core/FTDILibrary.h"
 #include "core/LogFile.h"
+#include "core/ThreadAffinity.h"
 #include "platform/AppMessage.h"
 
 #include <chrono>
 #include <memory>
-#include <pthread.h>
-#include <sched.h>
 
 namespace
 {
 
 constexpr int HubReplyLength = 39;
-
-void RestrictToFirstProcessor()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-}
 
 bool LogWrites()
 {

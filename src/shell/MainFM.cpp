@@ -7,6 +7,7 @@
 #include "core/FTDILibrary.h"
 #include "core/SettingValue.h"
 #include "core/Settings.h"
+#include "core/ThreadAffinity.h"
 #include "platform/AppMessage.h"
 #include "platform/LanguageFile.h"
 #include "platform/ProgramPath.h"
@@ -25,8 +26,6 @@
 #include <QStatusTipEvent>
 #include <QTime>
 #include <QTimer>
-#include <pthread.h>
-#include <sched.h>
 
 TfmMain *fmMain = nullptr;
 
@@ -34,16 +33,6 @@ namespace
 {
 
 constexpr int kExitQuestion = 5003;
-
-// The user-interface thread runs on the first processor, like the acquisition threads
-// (best effort: a refusal leaves it where it was).
-void bindToFirstProcessor()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-}
 
 // Background of the multiple-document area by the data module's mode.
 QColor modeColour(int mode, const QColor &buttonFace)
@@ -90,7 +79,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
 
         const int mode = dmMain ? dmMain->GetMode() : 0;
         m_mdi->setBackground(modeColour(mode, palette().color(QPalette::Button)));
-        bindToFirstProcessor();
+        RestrictToFirstProcessor(); // the user-interface thread too, like the acquisition threads
         applyHiddenSet();
         setSensorListEnabled(false);
         Button1Click();
