@@ -15,6 +15,15 @@ constexpr int WriteTimeoutMs = 500;
 
 } // namespace
 
+QString HidTransport::IoErrorText(const char *what, IoResult result, const QString &error)
+{
+    switch (result) {
+    case IoResult::Timeout: return QStringLiteral("%1 Error: Timeout").arg(QLatin1String(what));
+    case IoResult::WaitError: return QStringLiteral("%1 Error: Wait Error").arg(QLatin1String(what));
+    default: return QStringLiteral("%1 Error: ").arg(QLatin1String(what)) + error;
+    }
+}
+
 HidTransport::HidTransport()
 {
     m_hubMode = false;   // HID devices speak the older protocol only
@@ -110,12 +119,8 @@ bool HidTransport::Exchange(const uint8_t *request, uint32_t length, uint8_t *re
             // Under Wine a write that completes through the wait reports one byte less.
             if (IsWine() && IntSetting(m_config, QStringLiteral("FixWine"), 1) != 0)
                 ++transferred;
-        } else if (result == IoResult::Timeout) {
-            LogIf(log, QStringLiteral("Write Error: Timeout"));
-        } else if (result == IoResult::WaitError) {
-            LogIf(log, QStringLiteral("Write Error: Wait Error"));
         } else {
-            LogIf(log, QStringLiteral("Write Error: ") + error);
+            LogIf(log, IoErrorText("Write", result, error));
         }
         ok = result == IoResult::Done && transferred == L;
         if (ok)
@@ -157,12 +162,8 @@ bool HidTransport::Exchange(const uint8_t *request, uint32_t length, uint8_t *re
             LogToProgramLog(QStringLiteral("ovRead.InternalHigh%1").arg(transferred));
             LogToProgramLog(QStringLiteral("OVR SUCCESS:%1").arg(transferred));
             LogToProgramLog(QStringLiteral("OVR SUCCESS:%1").arg(transferred));
-        } else if (result == IoResult::Timeout) {
-            LogIf(log, QStringLiteral("Read Error: Timeout"));
-        } else if (result == IoResult::WaitError) {
-            LogIf(log, QStringLiteral("Read Error: Wait Error"));
         } else {
-            LogIf(log, QStringLiteral("Read Error: ") + error);
+            LogIf(log, IoErrorText("Read", result, error));
         }
         LogIf(log, QStringLiteral("RECV: read bytes %1").arg(transferred));
         LogDump(log, "RECV: ", in.data(), transferred);

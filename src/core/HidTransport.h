@@ -45,6 +45,9 @@ public:
     // `cancelFd` (or -1) ends the wait when it becomes readable.
     IoResult ReadReport(uint8_t *report, int timeoutMs, int cancelFd, uint32_t &transferred, bool &atOnce,
                         QString &error);
+    // The log line of a report transfer that did not succeed: "<what> Error: Timeout",
+    // "<what> Error: Wait Error", or "<what> Error: " and the error text.
+    static QString IoErrorText(const char *what, IoResult result, const QString &error);
     // Discards every input report the device has queued.
     void FlushQueue();
     // After a measurement: reads input reports (InLen() - 2 payload bytes per read, 500 ms

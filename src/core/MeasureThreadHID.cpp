@@ -17,15 +17,6 @@ constexpr int ReadTimeoutMs = 10000;
 constexpr uint8_t InputReportId = 1;
 constexpr uint8_t OutputReportId = 2;
 
-QString IoErrorText(const char *what, HidTransport::IoResult result, const QString &error)
-{
-    switch (result) {
-    case HidTransport::IoResult::Timeout: return QStringLiteral("%1 Error: Timeout").arg(QLatin1String(what));
-    case HidTransport::IoResult::WaitError: return QStringLiteral("%1 Error: Wait Error").arg(QLatin1String(what));
-    default: return QStringLiteral("%1 Error: ").arg(QLatin1String(what)) + error;
-    }
-}
-
 } // namespace
 
 void tMeasureThread::ExecuteHID()
@@ -50,7 +41,7 @@ void tMeasureThread::ExecuteHID()
     QString error;
     HidTransport::IoResult result = hid->WriteReport(out.data(), StartTimeoutMs, transferred, atOnce, error);
     if (result != HidTransport::IoResult::Done)
-        LogToProgramLog(IoErrorText("Write", result, error));
+        LogToProgramLog(HidTransport::IoErrorText("Write", result, error));
     // Under Wine a report write reports one byte less than it wrote.
     if (result == HidTransport::IoResult::Done && IsWine() && m_fixWine)
         ++transferred;
@@ -62,7 +53,7 @@ void tMeasureThread::ExecuteHID()
 
     result = hid->ReadReport(in.data(), StartTimeoutMs, -1, transferred, atOnce, error);
     if (result != HidTransport::IoResult::Done)
-        LogToProgramLog(IoErrorText("Read", result, error));
+        LogToProgramLog(HidTransport::IoErrorText("Read", result, error));
     if (result != HidTransport::IoResult::Done || transferred != inLen || in[0] != 1 || in[1] != 1 || in[2] != 0) {
         PostAppMessage(AppMsg::NoReplyOrReadFailed, 1, 0);
         LogToProgramLog(QByteArray("First read timeout :") +
@@ -92,7 +83,7 @@ void tMeasureThread::ExecuteHID()
             return ReadStep::Abandoned;
         }
         if (r != HidTransport::IoResult::Done) {
-            LogToProgramLog(IoErrorText("Read", r, readError));
+            LogToProgramLog(HidTransport::IoErrorText("Read", r, readError));
             return ReadStep::Failed;
         }
         // A rejected report delivers nothing: the carried bytes stay the frame's data.
