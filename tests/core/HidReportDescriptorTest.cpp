@@ -1,5 +1,5 @@
 // Report lengths from HID report descriptors. The keyboard and mouse descriptors are the
-// boot-protocol examples of the HID specification, whose lengths (9/2 and 4/0, report id
+// boot-protocol examples of the USB HID standard, whose lengths (9/2 and 4/0, report id
 // byte included) any HID stack reports for them.
 #include "common/Bytes.h"
 #include "core/HidBackend.h"

@@ -45,13 +45,13 @@ int Usage(const char *message)
     return 2;
 }
 
-bool ParseFault(const QByteArray &spec, QByteArray &word, emu::Fault &fault)
+bool ParseFault(const QByteArray &option, QByteArray &word, emu::Fault &fault)
 {
-    const int equals = spec.indexOf('=');
+    const int equals = option.indexOf('=');
     if (equals <= 0)
         return false;
-    word = spec.left(equals);
-    const QByteArray kind = spec.mid(equals + 1);
+    word = option.left(equals);
+    const QByteArray kind = option.mid(equals + 1);
     bool ok = true;
     if (kind == "silence")
         fault = emu::Fault::Silence();
