@@ -30,23 +30,6 @@ bool sameName(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 } // namespace
 
 tSettings::tSettings(bool useLock)
@@ -98,7 +81,7 @@ void tSettings::Load(const QString &fileName)
         const QByteArray bytes = in.readAll();
         if (in.error() != QFileDevice::NoError)
             throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(file, in.errorString()));
-        lines = splitLines(FromCp1251(bytes));
+        lines = SplitLines(FromCp1251(bytes));
     } else {
         try {
             lines = IniFile(file).readSectionValues(m_section);

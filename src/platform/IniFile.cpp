@@ -158,19 +158,7 @@ void IniFile::load() const
         if (file.error() != QFileDevice::NoError)
             throw IniFileError(
                 QStringLiteral("Cannot read file \"%1\". %2").arg(m_fileName, file.errorString()));
-        const QString text = FromCp1251(bytes);
-        // CR, LF and CR LF each end a line; a last line without an end still counts.
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' || text[i] == u'\n') {
-                lines.append(text.mid(start, i - start));
-                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                    ++i;
-                start = i + 1;
-            }
-        }
-        if (start < text.size())
-            lines.append(text.mid(start));
+        lines = SplitLines(FromCp1251(bytes));
     }
     m_lines = lines;
     m_size = size;

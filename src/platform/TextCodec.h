@@ -4,9 +4,14 @@
 // a file read and written again is the same byte for byte.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 QString FromCp1251(const QByteArray &bytes);
 QByteArray ToCp1251(const QString &text);   // characters outside the code page become '?'
 
 // Whole-file helpers; ReadCp1251File returns false when the file cannot be read.
 bool ReadCp1251File(const QString &fileName, QString &text);
+
+// Splits a text into lines: CR, LF and CR LF each end a line, a last line without an end
+// still counts, and an empty text gives no lines.
+QStringList SplitLines(const QString &text);
