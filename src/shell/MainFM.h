@@ -55,6 +55,21 @@ public:
     // the index lies beyond all devices.
     tDevice *GetDeviceByIndex(int index, int *localPort = nullptr) const;
 
+    // --- the command channel of the measurement windows
+    // What became of one command passed to a device.
+    struct RelayReply {
+        bool deviceFound = false; // a device owns the list index (and may be asked)
+        bool succeeded = false;   // the sensor acknowledged and answered
+        QString text;             // the reply the window sees; "CONNECT: Error..." when refused
+    };
+    // Passes `command` to the device and port of a sensor-list index. A device that
+    // measures is not asked (its measurement thread alone reads the link): the reply is then
+    // a refusal. A request that fails without the device's error text gives the refusal
+    // "CONNECT: Error #14", so that no handler takes a missing answer for a reply.
+    RelayReply ConnectByIndex(int index, const QString &command, int replySize);
+    // Sub-item 0 (the model code) of the sensor-list line `index`; empty without one.
+    QString SensorModelCode(int index) const;
+
     // --- the sensor list
     QTreeWidget *SensorList() const { return lvSensors; }
     void ClearSensorList();
