@@ -4,8 +4,11 @@
 #include "shell/MainFM.h"
 
 #include "core/Device.h"
+#include "measure/MeasureMDIFM.h"
 #include "measure/ReplyDispatcher.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 namespace
@@ -17,6 +20,25 @@ const QString DeviceMeasuring = QStringLiteral("CONNECT: Error. Датчик з�
 const QString NoAnswer = QStringLiteral("CONNECT: Error #14").leftJustified(39, QLatin1Char(' '));
 
 } // namespace
+
+bool TfmMain::RelayCommand(TfmMeasureMDI &sender, const QString &command, int replySize)
+{
+    // Only a window in this window's MDI area has a sensor here.
+    bool child = false;
+    for (const QMdiSubWindow *window : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->widget() == &sender) {
+            child = true;
+            break;
+        }
+    }
+    if (!child)
+        return false;
+    const RelayReply reply = ConnectByIndex(sender.Tag, command, replySize);
+    if (!reply.deviceFound)
+        return false;
+    sender.OnReply(command, reply.text, true);
+    return reply.succeeded;
+}
 
 TfmMain::RelayReply TfmMain::ConnectByIndex(int index, const QString &command, int replySize)
 {
