@@ -4,6 +4,7 @@
 #include "core/Functions.h"
 #include "platform/NumberFormat.h"
 #include "platform/widgets/FormTranslator.h"
+#include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
 #include "processing/RecordTable.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -58,6 +60,24 @@ TfmTable::TfmTable(QWidget *owner, const QStringList &lines) : QDialog(owner)
     build(lines);
     DBGridEh1->SetDataSet(mteData);
     TranslateForm(this);
+}
+
+int TfmTable::ShowTable(QWidget *owner, const QStringList &lines, const QString &caption,
+                        const tNameValueList &footerSettings)
+{
+    std::unique_ptr<TfmTable> form;
+    try {
+        form = std::make_unique<TfmTable>(owner, lines);
+    } catch (const Exception &error) {
+        ShowError(owner, error.message());
+        return -1;
+    }
+    form->setWindowTitle(caption);
+    if (!footerSettings.IsEmpty()) {
+        SetupFooters(form->DBGridEh1, footerSettings);
+        UpdateFooters(form->DBGridEh1, form->mteData);
+    }
+    return form->exec();
 }
 
 QStringList TfmTable::FieldNames(QString header)

@@ -19,6 +19,13 @@ public:
     // caller shows it and the dialog is not shown.
     TfmTable(QWidget *owner, const QStringList &lines);
 
+    // The whole showing for a window's action: builds the dialog with the caption, sets
+    // up and computes the footers when settings are given, and shows it modally. Returns
+    // QDialog::Accepted or Rejected ("Очистка", Escape, the close box), or -1 when the
+    // lines could not be shown, after telling the user why.
+    static int ShowTable(QWidget *owner, const QStringList &lines, const QString &caption,
+                         const tNameValueList &footerSettings);
+
     RecordTable *mteData;
     DataGrid *DBGridEh1;
     QPushButton *bbOk;

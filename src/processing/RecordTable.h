@@ -61,6 +61,8 @@ public:
 
     explicit RecordTable(QObject *parent = nullptr);
 
+    int Tag = 0; // free for the owner (the processing window keeps its preset row count here)
+
     // Structure. Fields are added while the table is closed; names are unique without
     // regard to letter case.
     void ClearFields(); // closes the table first

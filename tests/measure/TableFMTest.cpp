@@ -3,12 +3,14 @@
 #include "measure/TableFM.h"
 #include "catalogue/NameValueList.h"
 #include "platform/NumberFormat.h"
+#include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
 #include "processing/RecordTable.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +135,42 @@ TEST_F(TableFMTest, ColumnWithNoValuesShowsZero)
                                        "Field1_Footer0_DisplayFormat=0.00", "Field1_Footer1_Type=ERR_SQR"});
     form.UpdateFooters(form.DBGridEh1, form.mteData);
     EXPECT_EQ(footers(*form.DBGridEh1, 1), "0.00|0");
+}
+
+QStringList g_messages;
+
+QMessageBox::StandardButton recordMessage(const QString &text, const QString &caption, QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons)
+{
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    g_messages << caption + ": " + text;
+    return QMessageBox::Ok;
+}
+
+TEST_F(TableFMTest, ShowTableTellsWhyItCannotShow)
+{
+    g_messages.clear();
+    SetMessageBoxHook(recordMessage);
+    EXPECT_EQ(TfmTable::ShowTable(nullptr, {"t", "1\t2"}, "Таблица X", {}), -1);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(g_messages,
+              QStringList{"Ошибка: Строка 2 таблицы содержит больше значений, чем столбцов (1)."});
+
+    // Shown modally with its caption and footers; the close box ends it with Cancel.
+    QString caption;
+    QString footer;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TfmTable *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        caption = form->windowTitle();
+        footer = form->DBGridEh1->Column(0).Footers.value(0).Value;
+        form->close();
+    });
+    EXPECT_EQ(TfmTable::ShowTable(nullptr, {"t", "1", "3"}, "Таблица X",
+                                  {"FooterRowCount=1", "Field0_FooterCount=1", "Field0_Footer0_Type=AVG"}),
+              QDialog::Rejected);
+    EXPECT_EQ(caption, "Таблица X");
+    EXPECT_EQ(footer, "2");
 }
 
 // The dialog as the user sees it: written to the test build folder, and its footer
