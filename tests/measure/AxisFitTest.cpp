@@ -1,12 +1,12 @@
 // The axis rules: keeping a new abscissa visible, and the zoom history per axis.
-#include "measure/AxisRange.h"
+#include "measure/AxisFit.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-TEST(AxisRangeTest, FitAxisRangeMovesTheAxisOneStepTowardsThePoint)
+TEST(AxisFitTest, FitAxisRangeMovesTheAxisOneStepTowardsThePoint)
 {
     struct Case {
         AxisRange axis;
@@ -37,7 +37,7 @@ TEST(AxisRangeTest, FitAxisRangeMovesTheAxisOneStepTowardsThePoint)
     }
 }
 
-TEST(AxisRangeTest, ZoomHistoryGivesBackTheRangesNewestFirstPerAxis)
+TEST(AxisFitTest, ZoomHistoryGivesBackTheRangesNewestFirstPerAxis)
 {
     AxisZoomHistory history;
     int bottom = 0, left = 0;
