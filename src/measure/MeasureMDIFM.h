@@ -88,6 +88,9 @@ public:
     QAction *acFixMinX = nullptr;
     QAction *acFixMaxX = nullptr;
     QAction *acChangeXLimits = nullptr;
+    // Save dialogs of the text export and the picture, made on first use.
+    QFileDialog *sdData = nullptr;
+    QFileDialog *sdPicture = nullptr;
 
     // --- Virtual operations, in slot order ----------------------------------------------
     virtual void OnGetParam(const QString &command, const QString &reply, bool &handled);
@@ -195,6 +198,8 @@ private:
     // The left axis caption of the window's only plot: ValueCaption, then ", " and Units.
     void ApplyValueAxisCaption();
     bool errorBox(const QString &text);
+    QFileDialog *SaveDialog(QFileDialog *&dialog, const char *name, const QString &filter,
+                            const QString &suffix);
 
     QVBoxLayout *m_clientLayout = nullptr;
     QLabel *m_statusText = nullptr;
