@@ -2,6 +2,7 @@
 // the frame splitter and the stream parsers, complete, in order and with the values sent.
 #include "core/EmulatedDevice.h"
 #include "core/FrameSplitter.h"
+#include "core/FtdiStandInDevice.h"
 #include "core/PacketChecks.h"
 #include "measure/BinaryStateParser.h"
 #include "measure/PackedDecimalParser.h"
@@ -37,33 +38,33 @@ QList<double> ToList(const std::vector<double> &values)
     return QList<double>(values.begin(), values.end());
 }
 
-} // namespace
-
-TEST(StreamedSamples, HubSamplesOfEveryPortArriveAsSent)
+// Four ports of one hub: a ramp, a table on two channels, two-state samples and a ramp with
+// the end symbol in the high nibble whose period the hub's own request sets.
+void ConfigureHub(emu::SensorEmulator &engine)
 {
-    EmulatedDevice hub;
     emu::StreamConfig stream;
     stream.packetSize = 96;
     stream.frameIntervalUs = 10000;
     stream.frameLimit = 150;
-    hub.engine().SetStream(stream);
-    hub.engine().SetPortStream(0, PortStream::Ramp(20, 0.1, 1, 5000));
+    engine.SetStream(stream);
+    engine.SetPortStream(0, PortStream::Ramp(20, 0.1, 1, 5000));
     PortStream table = PortStream::Table({-0.25, 3, 1234.75, -40, 0.5}, 2, 4000);
     table.channels = 2;
-    hub.engine().SetPortStream(1, table);
-    hub.engine().SetPortStream(2, PortStream::Binary({}, 2000));
+    engine.SetPortStream(1, table);
+    engine.SetPortStream(2, PortStream::Binary({}, 2000));
     PortStream fine = PortStream::Ramp(-1.5, 0.007, 3, 100000);
     fine.endInLowNibble = false;
-    hub.engine().SetPortStream(3, fine);
-    ASSERT_TRUE(hub.Open());
-    tDeviceInfo identity;
-    ASSERT_TRUE(hub.device->Info(identity, false));
-    ASSERT_TRUE(hub.device->SetFreq(3, 2500)); // the hub's own period request for port 3
+    engine.SetPortStream(3, fine);
+}
 
+// Streams 1.5 s from the opened hub and checks every sample of every port.
+void ExpectEverySampleArrives(tDevice &device, const emu::SensorEmulator &engine)
+{
+    ASSERT_TRUE(device.SetFreq(3, 2500)); // the hub's own period request for port 3
     PostedMessages messages;
-    ASSERT_TRUE(hub.device->Start(0x0F));
-    std::vector<QByteArray> packets = TakePackets(*hub.device, messages, 150, 20000);
-    hub.device->Stop();
+    ASSERT_TRUE(device.Start(0x0F));
+    std::vector<QByteArray> packets = TakePackets(device, messages, 150, 20000);
+    device.Stop();
     ASSERT_EQ(packets.size(), 150u);
 
     // Ticks of 1, 2, 3 ... frames, so that blocks are cut at ever other places.
@@ -75,7 +76,6 @@ TEST(StreamedSamples, HubSamplesOfEveryPortArriveAsSent)
         windows.Parse(splitter);
     }
 
-    const emu::SensorEmulator &engine = hub.engine();
     EXPECT_EQ(ToList(windows.decimalValues[0].channels[0]), engine.SentSamples(0, 0));
     EXPECT_EQ(ToList(windows.decimalValues[1].channels[0]), engine.SentSamples(1, 0));
     EXPECT_EQ(ToList(windows.decimalValues[1].channels[1]), engine.SentSamples(1, 1));
@@ -98,6 +98,27 @@ TEST(StreamedSamples, HubSamplesOfEveryPortArriveAsSent)
     const std::vector<double> &fineRamp = windows.decimalValues[2].channels[0];
     ASSERT_EQ(fineRamp.size(), 600u);
     EXPECT_NEAR(fineRamp[599], -1.5 + 0.007 * 599, 1e-9);
+}
+
+} // namespace
+
+TEST(StreamedSamples, HubSamplesOfEveryPortArriveAsSentOverASerialPort)
+{
+    EmulatedDevice hub;
+    ConfigureHub(hub.engine());
+    ASSERT_TRUE(hub.Open());
+    tDeviceInfo identity;
+    ASSERT_TRUE(hub.device->Info(identity, false));
+    ExpectEverySampleArrives(*hub.device, hub.engine());
+}
+
+TEST(StreamedSamples, HubSamplesOfEveryPortArriveAsSentOverAnFtdiAdapter)
+{
+    FtdiDevice hub;
+    ASSERT_NE(hub.engine, nullptr);
+    ConfigureHub(*hub.engine);
+    ASSERT_TRUE(hub.Open());
+    ExpectEverySampleArrives(*hub.device, *hub.engine);
 }
 
 // The older single-sensor form: the measurement thread frames the raw stream itself.
