@@ -21,9 +21,11 @@ void Require(bool condition)
 int EndSymbols(const std::uint8_t *data, std::size_t size)
 {
     int count = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        if (data[i] < 0xD0 && ((data[i] >> 4) == 0xC || (data[i] & 0x0F) == 0xC))
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool symbols = data[i] < 0xF0 && (data[i] & 0xD0) != 0xD0;
+        if (symbols && ((data[i] >> 4) == 0xC || (data[i] & 0x0F) == 0xC))
             ++count;
+    }
     return count;
 }
 
