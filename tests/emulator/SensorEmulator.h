@@ -200,6 +200,15 @@ protected:
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
     QList<ConnectRecord> m_connectLog;
+
+public:
+    // --- sample streams (see FrameStream.h): known values per port at its sampling period.
+    // A start request samples a port at the period of the hub's last "FREQ p v" request for
+    // it, if any, else at the period last set by SetPortPeriod or in the stream.
+    void SetPortStream(int port, const PortStream &stream);
+    void SetPortPeriod(int port, qint64 periodUs);
+    // The samples of a port's channel that the running or last stream sent completely.
+    QList<double> SentSamples(int port, int channel) const;
 };
 
 } // namespace emu
