@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -66,11 +65,8 @@ XYPlot::XYPlot(QWidget *parent) : QWidget(parent), m_internals(std::make_unique<
             }
         });
     }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *canvas = new PlotCanvas(this);
     m_internals->Canvas = canvas;
-    layout->addWidget(canvas);
     canvas->setNoAntialiasingOnDrag(true);
     canvas->setPlottingHint(QCP::phFastPolylines, true);
     for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
@@ -223,10 +219,28 @@ void XYPlot::ReplotLater()
         Qt::QueuedConnection);
 }
 
+void XYPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitCanvas();
+}
+
+void XYPlot::FitCanvas()
+{
+    // The canvas covers the plot; a hidden canvas gets no resize event, so its drawing area
+    // is set here too.
+    PlotCanvas *canvas = m_internals->Canvas;
+    if (canvas->geometry() != rect())
+        canvas->setGeometry(rect());
+    if (canvas->viewport() != rect())
+        canvas->setViewport(rect());
+}
+
 void XYPlot::SyncCanvas()
 {
     m_internals->Syncing = true;
     PlotCanvas *canvas = m_internals->Canvas;
+    FitCanvas();
     canvas->setBackground(m_marginColor);
     canvas->axisRect()->setBackground(m_fieldColor);
     for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
@@ -276,9 +290,10 @@ QImage XYPlot::ToImage(const QSize &size)
     if (m_replotPending)
         ReplotNow();
     const QSize target = size.isValid() ? size : this->size();
+    FitCanvas();
     QImage image = m_internals->Canvas->toPixmap(target.width(), target.height()).toImage();
     // Rendering at another size lays the canvas out for that size; lay it out again.
-    if (target != m_internals->Canvas->size())
+    if (target != this->size())
         ReplotNow();
     return image;
 }
