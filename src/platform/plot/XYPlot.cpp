@@ -92,6 +92,7 @@ XYPlot::XYPlot(QWidget *parent) : QWidget(parent), m_internals(std::make_unique<
         painter->restore();
     });
     connect(canvas, &QCustomPlot::afterLayout, this, &XYPlot::UpdatePixelSpans);
+    ApplyFont();
     SyncCanvas();
 }
 
@@ -223,6 +224,24 @@ void XYPlot::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FitCanvas();
+}
+
+void XYPlot::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        ApplyFont();
+        ReplotLater();
+    }
+}
+
+void XYPlot::ApplyFont()
+{
+    // Captions and tick labels are written in the plot's font.
+    for (QCPAxis *axis : m_internals->Axes) {
+        axis->setLabelFont(font());
+        axis->setTickLabelFont(font());
+    }
 }
 
 void XYPlot::FitCanvas()
@@ -372,6 +391,7 @@ void XYPlot::CanvasMove(QMouseEvent *event)
             (pos - in.PressPos).manhattanLength() < DragThreshold || !FieldRect().contains(in.PressPos))
             return;
         in.Mode = Internals::Gesture::Pan;
+        in.Canvas->setCursor(Qt::ClosedHandCursor);
         for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
             PlotAxis *axis = m_axes[size_t(side)];
             if (m_panDirections & (axis->IsHorizontal() ? Qt::Horizontal : Qt::Vertical))
@@ -444,6 +464,7 @@ void XYPlot::CanvasRelease(QMouseEvent *event)
         in.Dragged = nullptr;
         return;
     case Internals::Gesture::Pan:
+        in.Canvas->unsetCursor();
         return;
     case Internals::Gesture::Pending:
     case Internals::Gesture::None:

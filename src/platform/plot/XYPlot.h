@@ -84,6 +84,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 Q_SIGNALS:
     // `axis` is about to change by a zoom or pan of the user.
@@ -110,6 +111,7 @@ private:
     void RemoveMarker(LineMarker *marker);
     void RefreshAutoLimits();
     void FitCanvas();
+    void ApplyFont();
     void SyncCanvas();
     void UpdatePixelSpans();
 
