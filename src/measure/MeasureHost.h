@@ -1,0 +1,27 @@
+#pragma once
+// What a measurement window needs of the program around it, implemented by the main
+// window: the command channel to the window's sensor and the sensor list. Windows reach it
+// through MeasureHost::Get(); tests install their own host.
+#include <QString>
+
+class TfmMeasureMDI;
+
+class MeasureHost
+{
+public:
+    virtual ~MeasureHost() = default;
+
+    // Passes `command` to the device and port of the sender's sensor-list index (its Tag)
+    // and hands the reply to sender.OnReply(command, reply, true) before returning.
+    // replySize: 0 none, n > 0 a length byte and n bytes, -1 a length byte and as many
+    // bytes as it says. Returns whether the device request succeeded; when there is no
+    // device for the sender nothing is dispatched and the result is false.
+    virtual bool RelayCommand(TfmMeasureMDI &sender, const QString &command, int replySize) = 0;
+
+    // Sub-item 0 (the model code) of the sensor-list line with this index; empty when
+    // there is no such line.
+    virtual QString SensorModelCode(int index) const = 0;
+
+    static MeasureHost *Get();
+    static void Set(MeasureHost *host);
+};
