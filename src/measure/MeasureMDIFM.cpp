@@ -73,13 +73,15 @@ void TfmMeasureMDI::createActions()
          {acToolsTable, acToolsExport, acToolsFreq, acToolsImage, acFixMinX, acFixMaxX, acChangeXLimits})
         action->setToolTip(action->text());
 
-    connect(acToolsTable, &QAction::triggered, this, [this] { acToolsTableExecute(); });
-    connect(acToolsExport, &QAction::triggered, this, [this] { acToolsExportExecute(); });
-    connect(acToolsFreq, &QAction::triggered, this, [this] { acToolsFreqExecute(); });
-    connect(acToolsImage, &QAction::triggered, this, [this] { acToolsImageExecute(); });
-    connect(acFixMinX, &QAction::triggered, this, [this] { acFixMinXExecute(); });
-    connect(acFixMaxX, &QAction::triggered, this, [this] { acFixMaxXExecute(); });
-    connect(acChangeXLimits, &QAction::triggered, this, [this] { acChangeXLimitsExecute(); });
+    connect(acToolsTable, &QAction::triggered, this, [this] { Guarded([this] { acToolsTableExecute(); }); });
+    connect(acToolsExport, &QAction::triggered, this,
+            [this] { Guarded([this] { acToolsExportExecute(); }); });
+    connect(acToolsFreq, &QAction::triggered, this, [this] { Guarded([this] { acToolsFreqExecute(); }); });
+    connect(acToolsImage, &QAction::triggered, this, [this] { Guarded([this] { acToolsImageExecute(); }); });
+    connect(acFixMinX, &QAction::triggered, this, [this] { Guarded([this] { acFixMinXExecute(); }); });
+    connect(acFixMaxX, &QAction::triggered, this, [this] { Guarded([this] { acFixMaxXExecute(); }); });
+    connect(acChangeXLimits, &QAction::triggered, this,
+            [this] { Guarded([this] { acChangeXLimitsExecute(); }); });
 }
 
 void TfmMeasureMDI::createControls()
@@ -198,12 +200,17 @@ void TfmMeasureMDI::SendCommand(const QString &command, int replySize)
     MeasureHost *host = MeasureHost::Get();
     if (!host)
         return;
+    // A handler's error ends its dispatch; the sender goes on with its next step.
+    Guarded([&] { host->RelayCommand(*this, command, replySize); });
+}
+
+void TfmMeasureMDI::Guarded(const std::function<void()> &operation)
+{
     try {
-        host->RelayCommand(*this, command, replySize);
-    } catch (const Exception &e) {
-        ShowError(this, e.message());
+        operation();
+    } catch (const EAbort &) {
     } catch (const std::exception &e) {
-        ShowError(this, QString::fromLocal8Bit(e.what()));
+        ShowError(this, QString::fromUtf8(e.what()));
     }
 }
 
@@ -320,7 +327,7 @@ void TfmMeasureMDI::cbMultiSensorChange()
 
 void TfmMeasureMDI::FormDestroy()
 {
-    SaveSettings();
+    Guarded([this] { SaveSettings(); });
 }
 
 void TfmMeasureMDI::showEvent(QShowEvent *event)

@@ -6,7 +6,7 @@
 // and the model windows override its virtual operations.
 #include "catalogue/ExperimentWindows.h"
 #include "catalogue/MySensor.h"
-#include "measure/AxisRange.h"
+#include "measure/AxisFit.h"
 #include "measure/MDIFM.h"
 #include "measure/ReplyDispatcher.h"
 
@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class IniFile;
@@ -87,6 +88,9 @@ public:
     QAction *acFixMinX = nullptr;
     QAction *acFixMaxX = nullptr;
     QAction *acChangeXLimits = nullptr;
+    // Save dialogs of the text export and the picture, made on first use.
+    QFileDialog *sdData = nullptr;
+    QFileDialog *sdPicture = nullptr;
 
     // --- Virtual operations, in slot order ----------------------------------------------
     virtual void OnGetParam(const QString &command, const QString &reply, bool &handled);
@@ -145,6 +149,9 @@ public:
     // n bytes, -1 a length byte and as many bytes as it says. No host or no device: nothing
     // happens. An error raised by a handler is shown and ends that dispatch.
     void SendCommand(const QString &command, int replySize);
+    // Runs an operation of the window and shows its error the way the program reports
+    // errors; the handlers of actions and controls run through it.
+    void Guarded(const std::function<void()> &operation);
     QString GetModelCode() const override { return ModelCode; }
     bool IsReopenRequested() const { return ReopenRequested; }
     // Stores the device's date text; DottedDate tells whether it contains ".".
@@ -191,6 +198,8 @@ private:
     // The left axis caption of the window's only plot: ValueCaption, then ", " and Units.
     void ApplyValueAxisCaption();
     bool errorBox(const QString &text);
+    QFileDialog *SaveDialog(QFileDialog *&dialog, const char *name, const QString &filter,
+                            const QString &suffix);
 
     QVBoxLayout *m_clientLayout = nullptr;
     QLabel *m_statusText = nullptr;

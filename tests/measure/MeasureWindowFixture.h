@@ -9,6 +9,7 @@
 #include "platform/AppMessage.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QMap>

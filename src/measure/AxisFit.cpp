@@ -1,4 +1,4 @@
-#include "measure/AxisRange.h"
+#include "measure/AxisFit.h"
 
 AxisRange FitAxisRange(AxisRange axis, double x, bool autoMin, bool autoMax, double storedRange)
 {
