@@ -94,6 +94,8 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
+        // The sensor now samples at the period it acknowledged.
+        m_stream.SetPeriod(port, period);
         if (!hub)
             answer = ConnectAnswer({});
     } else {

@@ -67,14 +67,34 @@ void SeriesPlottable::DrawLine(QCPPainter *painter) const
     const QVector<QPolygonF> polylines =
         LinePolylines(line->XValues(), line->YValues(), line->IsSortedByX(), mapping, field);
     if (line->LineVisible() && line->PenWidth() >= 0 && line->PenStyle() != Qt::NoPen) {
+        // A dense series (more vertices than pixel columns) fills a band where smoothing adds
+        // nothing to see but costs most of the drawing time.
+        qsizetype vertices = 0;
+        for (const QPolygonF &polyline : polylines)
+            vertices += polyline.size();
+        if (vertices > 2 * field.width())
+            painter->setAntialiasing(false);
         QPen pen(ToQColor(line->PenColor()), line->PenWidth(), line->PenStyle());
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        for (const QPolygonF &polyline : polylines) {
-            if (polyline.size() >= 2)
-                painter->drawPolyline(polyline);
+        if (pen.style() == Qt::SolidLine && line->PenWidth() > 1) {
+            // A wide pen strokes a long polyline as one outline, which gets very slow on a
+            // dense zigzag; separate segments cost the same per segment and look the same.
+            QVector<QLineF> segments;
+            for (const QPolygonF &polyline : polylines) {
+                for (qsizetype i = 1; i < polyline.size(); ++i)
+                    segments.append(QLineF(polyline[i - 1], polyline[i]));
+            }
+            pen.setCapStyle(Qt::SquareCap);
+            painter->setPen(pen);
+            painter->drawLines(segments);
+        } else {
+            for (const QPolygonF &polyline : polylines) {
+                if (polyline.size() >= 2)
+                    painter->drawPolyline(polyline);
+            }
         }
     }
     if (!line->PointsVisible())

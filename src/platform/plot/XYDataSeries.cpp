@@ -2,6 +2,7 @@
 
 #include "platform/plot/XYPlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -97,8 +98,13 @@ void XYDataSeries::AddBlock(std::span<const double> x, std::span<const double> y
         throw std::invalid_argument("XYDataSeries::AddBlock: x and y differ in size");
     if (x.empty())
         return;
-    m_x.reserve(m_x.size() + x.size());
-    m_y.reserve(m_y.size() + y.size());
+    // Grow geometrically: reserving just the block's size would copy the whole series on
+    // every block.
+    if (m_x.capacity() < m_x.size() + x.size()) {
+        const size_t capacity = std::max(m_x.size() + x.size(), m_x.capacity() * 2);
+        m_x.reserve(capacity);
+        m_y.reserve(capacity);
+    }
     AppendExtent(x, y);
     DataWereChanged();
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -66,11 +65,8 @@ XYPlot::XYPlot(QWidget *parent) : QWidget(parent), m_internals(std::make_unique<
             }
         });
     }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *canvas = new PlotCanvas(this);
     m_internals->Canvas = canvas;
-    layout->addWidget(canvas);
     canvas->setNoAntialiasingOnDrag(true);
     canvas->setPlottingHint(QCP::phFastPolylines, true);
     for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
@@ -96,6 +92,7 @@ XYPlot::XYPlot(QWidget *parent) : QWidget(parent), m_internals(std::make_unique<
         painter->restore();
     });
     connect(canvas, &QCustomPlot::afterLayout, this, &XYPlot::UpdatePixelSpans);
+    ApplyFont();
     SyncCanvas();
 }
 
@@ -223,10 +220,46 @@ void XYPlot::ReplotLater()
         Qt::QueuedConnection);
 }
 
+void XYPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitCanvas();
+}
+
+void XYPlot::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        ApplyFont();
+        ReplotLater();
+    }
+}
+
+void XYPlot::ApplyFont()
+{
+    // Captions and tick labels are written in the plot's font.
+    for (QCPAxis *axis : m_internals->Axes) {
+        axis->setLabelFont(font());
+        axis->setTickLabelFont(font());
+    }
+}
+
+void XYPlot::FitCanvas()
+{
+    // The canvas covers the plot; a hidden canvas gets no resize event, so its drawing area
+    // is set here too.
+    PlotCanvas *canvas = m_internals->Canvas;
+    if (canvas->geometry() != rect())
+        canvas->setGeometry(rect());
+    if (canvas->viewport() != rect())
+        canvas->setViewport(rect());
+}
+
 void XYPlot::SyncCanvas()
 {
     m_internals->Syncing = true;
     PlotCanvas *canvas = m_internals->Canvas;
+    FitCanvas();
     canvas->setBackground(m_marginColor);
     canvas->axisRect()->setBackground(m_fieldColor);
     for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
@@ -276,9 +309,10 @@ QImage XYPlot::ToImage(const QSize &size)
     if (m_replotPending)
         ReplotNow();
     const QSize target = size.isValid() ? size : this->size();
+    FitCanvas();
     QImage image = m_internals->Canvas->toPixmap(target.width(), target.height()).toImage();
     // Rendering at another size lays the canvas out for that size; lay it out again.
-    if (target != m_internals->Canvas->size())
+    if (target != this->size())
         ReplotNow();
     return image;
 }
@@ -357,6 +391,7 @@ void XYPlot::CanvasMove(QMouseEvent *event)
             (pos - in.PressPos).manhattanLength() < DragThreshold || !FieldRect().contains(in.PressPos))
             return;
         in.Mode = Internals::Gesture::Pan;
+        in.Canvas->setCursor(Qt::ClosedHandCursor);
         for (int side = PlotAxis::Bottom; side <= PlotAxis::Right; ++side) {
             PlotAxis *axis = m_axes[size_t(side)];
             if (m_panDirections & (axis->IsHorizontal() ? Qt::Horizontal : Qt::Vertical))
@@ -429,6 +464,7 @@ void XYPlot::CanvasRelease(QMouseEvent *event)
         in.Dragged = nullptr;
         return;
     case Internals::Gesture::Pan:
+        in.Canvas->unsetCursor();
         return;
     case Internals::Gesture::Pending:
     case Internals::Gesture::None:

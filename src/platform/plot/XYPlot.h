@@ -82,6 +82,10 @@ public:
     // Puts the picture on the clipboard.
     void CopyToClipboard();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 Q_SIGNALS:
     // `axis` is about to change by a zoom or pan of the user.
     void ZoomAboutToHappen(PlotAxis *axis);
@@ -106,6 +110,8 @@ private:
     void AddMarker(LineMarker *marker);
     void RemoveMarker(LineMarker *marker);
     void RefreshAutoLimits();
+    void FitCanvas();
+    void ApplyFont();
     void SyncCanvas();
     void UpdatePixelSpans();
 
