@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqcustomplot-dev libjpeg62-turbo-dev libudev-dev libftdi1-dev qt6-connectivity-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ffmpeg
   python3
 )
 if [ "${1:-}" = "--list" ]; then
