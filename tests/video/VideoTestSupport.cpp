@@ -1,5 +1,8 @@
 #include "VideoTestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -104,4 +107,17 @@ void MakeTestVideo(const QString &path, int frames, const QString &rate, const Q
     RunProgram("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
                                      QString::number(frames)} +
                              codec + QStringList{path});
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::min<qint64>(left, 50)));
+    }
+    return true;
 }

@@ -32,3 +32,7 @@ QByteArray Bgr24Bytes(const QImage &frame);
 // encoder arguments (e.g. {"-c:v", "mjpeg"}).
 void MakeTestVideo(const QString &path, int frames, const QString &rate, const QStringList &codec,
                    QSize size = QSize(160, 48));
+
+#include <functional>
+// Runs the event loop until `done` holds or `timeoutMs` passed; whether it holds.
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
