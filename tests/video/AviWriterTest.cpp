@@ -11,9 +11,6 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace
 {
 
@@ -153,29 +150,6 @@ TEST_F(AviWriterTest, FileThatCannotBeCreatedGivesNoWriter)
     EXPECT_TRUE(error.contains("missing/folder.avi")) << error.toStdString();
     EXPECT_FALSE(AviWriter::Open(m_dir.filePath("zero.avi"), 0, &error));
 }
-
-// Limits the size of files the process may write, for one test.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(AviWriterTest, WriteFailureStopsTheWriterAndKeepsTheOldFile)
 {

@@ -36,3 +36,19 @@ void MakeTestVideo(const QString &path, int frames, const QString &rate, const Q
 #include <functional>
 // Runs the event loop until `done` holds or `timeoutMs` passed; whether it holds.
 bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+
+#include <sys/resource.h>
+// Limits the size of the files the process may write while it exists, so that writes fail
+// as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
