@@ -1,6 +1,8 @@
 #include "video/UdxCaptureManager.h"
 
 #include "video/AviWriter.h"
+#include "video/CaptureControlsDialog.h"
+#include "video/CaptureFormatDialog.h"
 #include "video/CapturePreview.h"
 #include "video/CaptureRecorder.h"
 
@@ -193,4 +195,46 @@ int TdxCaptureManager::getHeight() const
 {
     QImage frame;
     return GetFrame(frame) ? frame.height() : 0;
+}
+
+bool TdxCaptureManager::DisplayVideoCaptureDeviceProperty(QWidget *owner)
+{
+    m_error.clear();
+    if (!m_device || m_device->Controls().isEmpty())
+        return false;
+    CaptureControlsDialog dialog(*m_device, owner);
+    QString error;
+    if (dialog.exec() == QDialog::Accepted && !dialog.Apply(error))
+        return fail(error);
+    return true;
+}
+
+bool TdxCaptureManager::DisplayVideoCapturePinPropertyPage(QWidget *owner)
+{
+    m_error.clear();
+    if (!m_device)
+        return false;
+    if (m_capture) // frames of another size would end the recording
+        return fail(QStringLiteral("Параметры видеопотока нельзя менять во время записи."));
+    CaptureFormatDialog dialog(*m_device, owner);
+    QString error;
+    const bool ok = dialog.exec() != QDialog::Accepted || dialog.Apply(error);
+    // The stream runs on with whatever format the camera now has.
+    const bool rebuilt = ConstructGraph(false, false);
+    return ok ? rebuilt : fail(error);
+}
+
+bool TdxCaptureManager::DisplayVideoCompressDeviceProperty(QWidget *)
+{
+    return false;
+}
+
+bool TdxCaptureManager::DisplayAudioCaptureDeviceProperty(QWidget *)
+{
+    return false;
+}
+
+bool TdxCaptureManager::DisplayAudioCompressDeviceProperty(QWidget *)
+{
+    return false;
 }

@@ -69,7 +69,17 @@ public:
     int getWidth() const;
     int getHeight() const;
 
-    // The open camera, for its settings pages; null without one.
+    // The settings pages, modal over `owner`: the camera's controls, and its picture size
+    // and frame rate (not while recording). False, with ErrorText when a setting was
+    // refused, when there is no camera or it has no such settings. The compressors and the
+    // audio devices have no pages here.
+    bool DisplayVideoCaptureDeviceProperty(QWidget *owner);
+    bool DisplayVideoCapturePinPropertyPage(QWidget *owner);
+    bool DisplayVideoCompressDeviceProperty(QWidget *owner);
+    bool DisplayAudioCaptureDeviceProperty(QWidget *owner);
+    bool DisplayAudioCompressDeviceProperty(QWidget *owner);
+
+    // The open camera; null without one.
     tCaptureDevice *VideoCaptureDevice() const { return m_device.get(); }
     QString ErrorText() const { return m_error; }
 

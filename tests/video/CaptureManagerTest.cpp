@@ -10,7 +10,13 @@
 #include "video/V4l2CaptureBackend.h"
 #include "video/VideoFrameReader.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QSpinBox>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -249,6 +255,83 @@ TEST_F(CaptureManagerTest, FailuresAreReported)
     EXPECT_TRUE(reported.contains("File too large")) << reported.toStdString();
     EXPECT_EQ(read(path), "the old take");
     EXPECT_TRUE(manager.StopCapture());
+}
+
+} // namespace
+
+namespace
+{
+
+// Runs `act` on the modal dialog that the next call opens, once it is shown.
+void onNextDialog(std::function<void(QDialog &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            onNextDialog(act);
+            return;
+        }
+        act(*dialog);
+    });
+}
+
+int controlValue(tCaptureDevice &device, uint32_t id)
+{
+    for (const tCaptureControl &c : device.Controls())
+        if (c.Id == id)
+            return c.Value;
+    return -1;
+}
+
+TEST_F(CaptureManagerTest, SettingsPages)
+{
+    TdxCaptureManager manager(nullptr, QRect(), false);
+    QWidget owner;
+    EXPECT_FALSE(manager.DisplayVideoCaptureDeviceProperty(&owner)); // no camera yet
+    ASSERT_TRUE(manager.ConstructGraph(true, true));
+    tCaptureDevice &device = *manager.VideoCaptureDevice();
+
+    // The controls page: OK sets what was changed.
+    onNextDialog([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Cam(Path:usb-1)");
+        d.findChild<QSpinBox *>()->setValue(200);
+        d.findChild<QCheckBox *>()->setChecked(false);
+        d.findChild<QComboBox *>()->setCurrentText("60 Hz");
+        d.accept();
+    });
+    EXPECT_TRUE(manager.DisplayVideoCaptureDeviceProperty(&owner));
+    EXPECT_EQ(controlValue(device, 1), 200);
+    EXPECT_EQ(controlValue(device, 2), 0);
+    EXPECT_EQ(controlValue(device, 3), 2);
+    // Cancel sets nothing.
+    onNextDialog([](QDialog &d) {
+        d.findChild<QSpinBox *>()->setValue(10);
+        d.reject();
+    });
+    EXPECT_TRUE(manager.DisplayVideoCaptureDeviceProperty(&owner));
+    EXPECT_EQ(controlValue(device, 1), 200);
+
+    // The format page: a new size streams on.
+    onNextDialog([](QDialog &d) {
+        auto *sizes = d.findChildren<QComboBox *>().at(0);
+        EXPECT_EQ(sizes->currentText(), "160 x 48");
+        sizes->setCurrentText("320 x 96");
+        EXPECT_EQ(d.findChildren<QComboBox *>().at(1)->count(), 1);
+        d.accept();
+    });
+    EXPECT_TRUE(manager.DisplayVideoCapturePinPropertyPage(&owner));
+    camera()->Push(0);
+    EXPECT_EQ(manager.getWidth(), 320);
+    EXPECT_EQ(manager.getHeight(), 96);
+
+    // Not while recording; compressors and audio have no pages.
+    manager.CaptureFileName = m_dir.filePath("page.avi");
+    ASSERT_TRUE(manager.StartCapture());
+    EXPECT_FALSE(manager.DisplayVideoCapturePinPropertyPage(&owner));
+    EXPECT_FALSE(manager.ErrorText().isEmpty());
+    EXPECT_TRUE(manager.IsCapturing());
+    EXPECT_FALSE(manager.DisplayVideoCompressDeviceProperty(&owner));
+    EXPECT_FALSE(manager.DisplayAudioCaptureDeviceProperty(&owner));
 }
 
 } // namespace
