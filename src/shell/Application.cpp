@@ -4,12 +4,12 @@
 #include "core/Exceptions.h"
 #include "core/LogFile.h"
 #include "platform/ProgramPath.h"
+#include "platform/SingleInstance.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/DriverWarnings.h"
 #include "shell/MainFM.h"
 #include "shell/ShellIcons.h"
-#include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QFont>

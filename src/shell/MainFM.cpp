@@ -100,6 +100,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     UpdateActions();
     SetAppMessageReceiver(this);
+    MeasureHost::Set(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
         // The desktop session ends: close without asking.
         m_endingSession = true;
@@ -117,6 +118,8 @@ TfmMain::~TfmMain()
 
 void TfmMain::Cleanup()
 {
+    if (MeasureHost::Get() == this)
+        MeasureHost::Set(nullptr);
     delete m_presentationWindow.data();
     delete m_reportWindow.data();
     delete m_processWindow.data();

@@ -5,6 +5,7 @@
 // talks to devices outside the detector and measurement threads.
 // Construction loads the settings file beside the program; a missing file raises
 // Exception with string 1004, which ends the start.
+#include "measure/MeasureHost.h"
 #include "shell/DeviceSearch.h"
 
 #include <QMainWindow>
@@ -32,7 +33,7 @@ class tDevice;
 class tSettings;
 struct tDeviceInfo;
 
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, public MeasureHost
 {
     Q_OBJECT
 public:
@@ -54,6 +55,25 @@ public:
     // The device of a sensor-list index, and the index's port on that device; null when
     // the index lies beyond all devices.
     tDevice *GetDeviceByIndex(int index, int *localPort = nullptr) const;
+
+    // --- the command channel of the measurement windows
+    // A measurement window's command, from one of this window's MDI children, to its
+    // sensor; the reply reaches sender.OnReply before this returns. The window is the
+    // program's host from construction to Cleanup.
+    bool RelayCommand(TfmMeasureMDI &sender, const QString &command, int replySize) override;
+    // What became of one command passed to a device.
+    struct RelayReply {
+        bool deviceFound = false; // a device owns the list index (and may be asked)
+        bool succeeded = false;   // the sensor acknowledged and answered
+        QString text;             // the reply the window sees; "CONNECT: Error..." when refused
+    };
+    // Passes `command` to the device and port of a sensor-list index. A device that
+    // measures is not asked (its measurement thread alone reads the link): the reply is then
+    // a refusal. A request that fails without the device's error text gives the refusal
+    // "CONNECT: Error #14", so that no handler takes a missing answer for a reply.
+    RelayReply ConnectByIndex(int index, const QString &command, int replySize);
+    // Sub-item 0 (the model code) of the sensor-list line `index`; empty without one.
+    QString SensorModelCode(int index) const override;
 
     // --- the sensor list
     QTreeWidget *SensorList() const { return lvSensors; }

@@ -84,6 +84,7 @@ void FrameStream::StartHub(uint8_t portMask)
     m_running = true;
     m_credit = 0;
     m_last = std::chrono::steady_clock::now();
+    StartSources(portMask);
 }
 
 void FrameStream::StartOlder()
@@ -93,6 +94,113 @@ void FrameStream::StartOlder()
     m_running = true;
     m_credit = 0;
     m_last = std::chrono::steady_clock::now();
+    StartSources(1);
+}
+
+void FrameStream::StartSources(uint8_t portMask)
+{
+    m_sources.clear();
+    m_sampleMode = HasPortStreams();
+    m_sampleFrames = 0;
+    m_started = std::chrono::steady_clock::now();
+    // A hub frame addresses at most four ports (markers 0xF0-0xF3).
+    for (const auto &[port, stream] : m_portStreams)
+        if (port >= 0 && port < 4 && (portMask & (1u << port)))
+            m_sources.emplace(port, SampleSource(stream));
+}
+
+void FrameStream::SetPortStream(int port, const PortStream &stream)
+{
+    m_portStreams[port] = stream;
+}
+
+void FrameStream::SetPeriod(int port, qint64 periodUs)
+{
+    const auto found = m_portStreams.find(port);
+    if (found != m_portStreams.end() && periodUs > 0)
+        found->second.periodUs = periodUs;
+}
+
+std::optional<PortStream> FrameStream::PortStreamOf(int port) const
+{
+    const auto found = m_portStreams.find(port);
+    if (found == m_portStreams.end())
+        return std::nullopt;
+    return found->second;
+}
+
+QList<double> FrameStream::Sent(int port, int channel) const
+{
+    const auto found = m_sources.find(port);
+    return found == m_sources.end() ? QList<double>() : found->second.Sent(channel);
+}
+
+qint64 FrameStream::ElapsedUs() const
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started)
+        .count();
+}
+
+QByteArray FrameStream::NextSampleChunk()
+{
+    QByteArray chunk;
+    if (!m_hub) {
+        auto source = m_sources.find(0);
+        if (source == m_sources.end())
+            return chunk;
+        source->second.AdvanceTo(ElapsedUs());
+        return source->second.Take(int(UnpacedChunk));
+    }
+    const qint64 interval = std::max<qint64>(m_config.frameIntervalUs, 1);
+    const qint64 due = ElapsedUs() / interval;
+    while (m_running && m_sampleFrames < due && chunk.size() < UnpacedChunk) {
+        if (m_config.frameLimit >= 0 && m_sampleFrames >= m_config.frameLimit) {
+            m_running = false;
+            break;
+        }
+        QByteArray frame = SampleFrame(m_sampleFrames);
+        if (m_sampleFrames == m_config.cutFrame) {
+            frame = frame.left(m_config.cutTo);
+            m_running = false;
+        }
+        chunk += frame;
+        ++m_sampleFrames;
+        ++m_frames;
+    }
+    return chunk;
+}
+
+QByteArray FrameStream::SampleFrame(qint64 number)
+{
+    const int size = m_config.packetSize;
+    QByteArray frame;
+    frame.reserve(size);
+    frame += char(0xFE);
+    frame += char(uint8_t(number));
+    const qint64 frameEnd = (number + 1) * std::max<qint64>(m_config.frameIntervalUs, 1);
+    int waiting = 0;
+    for (auto &[port, source] : m_sources) {
+        source.AdvanceTo(frameEnd);
+        waiting += source.Pending() > 0 ? 1 : 0;
+    }
+    // The room between the counter and the final 0xFF is shared among the ports with data;
+    // a port that needs less than its share leaves the rest to the ports after it.
+    int room = size - 3;
+    for (auto &[port, source] : m_sources) {
+        if (source.Pending() == 0)
+            continue;
+        const int share = room / waiting--;
+        if (share < 2)
+            continue;
+        const QByteArray bytes = source.Take(share - 1);
+        frame += char(0xF0 + port);
+        frame += bytes;
+        room -= 1 + int(bytes.size());
+    }
+    if (room > 0)
+        frame += QByteArray(room, char(0xF7));
+    frame += char(0xFF);
+    return frame;
 }
 
 QByteArray FrameStream::Produce()
@@ -116,6 +224,8 @@ QByteArray FrameStream::Produce()
 
 QByteArray FrameStream::NextChunk(qint64 budget)
 {
+    if (m_sampleMode)
+        return NextSampleChunk();
     QByteArray chunk;
     if (m_hub) {
         const int size = m_config.packetSize;
@@ -158,6 +268,7 @@ QByteArray FrameStream::OnceHubFrame(uint8_t portMask)
 void FrameStream::StartOlderBurst(int bytes)
 {
     StartOlder();
+    m_sampleMode = false; // a single shot sends the counting values
     m_burstLeft = bytes;
 }
 

@@ -281,7 +281,7 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
         int port = -1, length = -1;
         if (args.size() == 3 && ToInt(args[1], port) && ToInt(args[2], length) && length == command.size() &&
             port >= 0 && port < m_ports.size())
-            return Pad39("CONNECT: Ok.") + m_connectAnswers.value(command);
+            return AnswerConnect(port, command);
         return Pad39("CONNECT: Error");
     }
     if (word == "START" || word == "O")
@@ -322,7 +322,7 @@ QByteArray SensorEmulator::AnswerOlder(const Request &request)
         const QList<QByteArray> args = SplitHead(request.text, 2, command);
         int length = -1;
         if (args.size() == 2 && ToInt(args[1], length) && length == command.size())
-            return ok + m_connectAnswers.value(command);
+            return AnswerConnect(0, command);
         return QByteArray(1, char(1));
     }
     if (word == "B") {

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <cstdint>
 #include <mutex>
 
@@ -68,6 +69,36 @@ struct Fault {
     static Fault Replace(const QByteArray &bytes) { return {Kind::Replace, 0, 0, bytes}; }
 };
 
+// What the sensor on one port answers through CONNECT to the measurement windows' own
+// queries. Text replies go out in the 39-byte answer area (a length byte, the text, zeros).
+struct SensorSettings {
+    int minPeriod = 100;          // "MIN_FREQ=?", microseconds
+    int maxPeriod = 100000;       // "MAX_FREQ=?"
+    int period = 1000;            // "FREQ=?"; an accepted "FREQ=<n>" sets it
+    QByteArray minValue = "0";    // "MIN_VALUE=?"
+    QByteArray maxValue = "100";  // "MAX_VALUE=?"
+    QByteArray caption = "Value"; // "CAPTION=?" (bytes as the sensor sends them)
+    QByteArray units = "V";       // "UNITS=?"
+    // Commands the sensor refuses (hub: a "CONNECT: Error" acknowledgement; older form:
+    // status 1). "FREQ=" stands for every period setting. A period that is not a whole
+    // number or lies outside minPeriod..maxPeriod is refused as well.
+    QSet<QByteArray> refused;
+};
+
+// One command that came through CONNECT.
+struct ConnectRecord {
+    int port = 0;        // hub: the CONNECT port; older form: 0
+    QByteArray command;  // the command text as the host passed it
+    int replyLength = 0; // answer bytes after the length byte (39 for text queries), 0 for
+                         // an acknowledgement alone; what the host's reply word must name
+    bool refused = false;
+    bool operator==(const ConnectRecord &other) const
+    {
+        return port == other.port && command == other.command && replyLength == other.replyLength &&
+               refused == other.refused;
+    }
+};
+
 // One request as the engine understood it.
 struct Request {
     QByteArray word;   // first token: "INFO", "CONNECT", "I", ...; "" for the empty command
@@ -94,6 +125,10 @@ public:
     // The answer area after a CONNECT acknowledgement for one command text (the command as
     // the host passed it, e.g. "NAME?"): sent as is. ConnectAnswer() builds the usual shape.
     void SetConnectAnswer(const QByteArray &command, const QByteArray &bytes);
+    // The sensor on one hub port (older form: port 0). Ports never set answer with the
+    // defaults of SensorSettings.
+    void SetSensor(int port, const SensorSettings &settings);
+    SensorSettings Sensor(int port) const;
     // A length byte L, then `data`, then zeros up to `padTo` bytes after the length byte
     // (padTo below the data length: no padding, which is what reply word -1 reads).
     static QByteArray ConnectAnswer(const QByteArray &data, int padTo = -1);
@@ -127,6 +162,8 @@ public:
     QList<QByteArray> BootLines() const; // "n data" of each BOOT / B request
     QMap<int, QByteArray> Frequencies() const; // port -> value of FREQ (older form: port 0)
     int StopCount() const;               // stop requests received (0xFF or "T")
+    QList<ConnectRecord> ConnectLog() const; // every CONNECT / "C" command, in order
+    void ClearConnectLog();
     int ResetCount() const;
 
     static QByteArray Pad39(const QByteArray &text);
@@ -140,6 +177,9 @@ protected:
     QByteArray AnswerStreamStart(const Request &request);
     QByteArray InfoText() const;
     QByteArray ApplyFault(const Request &request, QByteArray answer) const;
+    // The reply to a well-formed CONNECT (hub: acknowledgement and answer) or "C" (older
+    // form: status and answer) carrying `command` for `port`; logs it.
+    QByteArray AnswerConnect(int port, const QByteArray &command);
 
     mutable std::recursive_mutex m_mutex;
     ProtocolForm m_form;
@@ -158,6 +198,17 @@ protected:
     int m_stops = 0;
     int m_resets = 0;
     FrameStream m_stream;
+    QMap<int, SensorSettings> m_sensors;
+    QList<ConnectRecord> m_connectLog;
+
+public:
+    // --- sample streams (see FrameStream.h): known values per port at its sampling period.
+    // A start request samples a port at the period of the hub's last "FREQ p v" request for
+    // it, if any, else at the period last set by SetPortPeriod or in the stream.
+    void SetPortStream(int port, const PortStream &stream);
+    void SetPortPeriod(int port, qint64 periodUs);
+    // The samples of a port's channel that the running or last stream sent completely.
+    QList<double> SentSamples(int port, int channel) const;
 };
 
 } // namespace emu

@@ -34,8 +34,33 @@ qint64 SensorEmulator::ValuesStreamed() const
     return m_stream.ValuesSent();
 }
 
+void SensorEmulator::SetPortStream(int port, const PortStream &stream)
+{
+    std::lock_guard lock(m_mutex);
+    m_stream.SetPortStream(port, stream);
+}
+
+void SensorEmulator::SetPortPeriod(int port, qint64 periodUs)
+{
+    std::lock_guard lock(m_mutex);
+    m_stream.SetPeriod(port, periodUs);
+}
+
+QList<double> SensorEmulator::SentSamples(int port, int channel) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stream.Sent(port, channel);
+}
+
 QByteArray SensorEmulator::AnswerStreamStart(const Request &request)
 {
+    // The hub's own frequency request sets the period of its port's stream.
+    for (auto period = m_frequencies.constBegin(); period != m_frequencies.constEnd(); ++period) {
+        bool ok = false;
+        const qint64 us = period.value().trimmed().toLongLong(&ok);
+        if (ok)
+            m_stream.SetPeriod(period.key(), us);
+    }
     const uint8_t mask = uint8_t(request.text.mid(request.word.size()).trimmed().toUInt());
     // A start whose answer is faulted stands for a device that refused it: nothing streams.
     const bool refused = m_faults.contains(request.word);

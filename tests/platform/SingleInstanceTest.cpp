@@ -1,5 +1,5 @@
 // One copy per user: the lock file and the socket that brings the first copy up.
-#include "shell/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,276 @@
+#include "platform/plot/XYPlot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+// A shown plot 400 x 300 with both main axes 0..10.
+struct PlotFixture : ::testing::Test {
+    XYPlot plot;
+    QWidget *canvas = nullptr;
+
+    void SetUp() override
+    {
+        plot.resize(400, 300);
+        plot.BottomAxis()->SetMinMax(0, 10);
+        plot.LeftAxis()->SetMinMax(0, 10);
+        plot.show();
+        QApplication::processEvents();
+        plot.ReplotNow();
+        canvas = plot.findChild<QWidget *>();
+    }
+
+    QPoint PixelOf(double x, double y) const
+    {
+        return QPoint(qRound(plot.BottomAxis()->ValueToPixel(x)), qRound(plot.LeftAxis()->ValueToPixel(y)));
+    }
+
+    void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(pos), canvas->mapToGlobal(QPointF(pos)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
+        QApplication::sendEvent(canvas, &event);
+    }
+
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, modifiers);
+    }
+};
+
+// Pixels within a small distance of `color` (line edges are smoothed).
+int CountPixels(const QImage &image, QRgb color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(color)) < 60 && std::abs(qGreen(p) - qGreen(color)) < 60 &&
+                std::abs(qBlue(p) - qBlue(color)) < 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(PlotFixture, ManyBlocksInOneTurnGiveOneRedraw)
+{
+    auto *line = new XYLine(&plot);
+    const int before = plot.ReplotCount();
+    std::vector<double> x(100), y(100, 1.0);
+    for (int block = 0; block < 500; ++block) {
+        for (int i = 0; i < 100; ++i)
+            x[size_t(i)] = block * 100 + i;
+        line->AddBlock(x, y);
+        plot.BottomAxis()->SetMax(block * 100 + 100);
+    }
+    EXPECT_EQ(line->Count(), 50000);
+    EXPECT_EQ(plot.ReplotCount(), before);
+    EXPECT_TRUE(plot.ReplotPending());
+    QApplication::processEvents();
+    EXPECT_EQ(plot.ReplotCount(), before + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(plot.ReplotCount(), before + 1);
+
+    // A locked series asks for nothing until it is released.
+    line->SetLockInvalidate(true);
+    line->AddXY(1, 2);
+    EXPECT_FALSE(plot.ReplotPending());
+    line->SetLockInvalidate(false);
+    EXPECT_TRUE(plot.ReplotPending());
+}
+
+TEST_F(PlotFixture, AutomaticLimitsFollowActiveSeriesOnTheirOwnAxes)
+{
+    auto *left = new XYLine(&plot);
+    auto *right = new XYLine(&plot);
+    right->SetYAxis(PlotAxis::Right);
+    right->SetXAxis(PlotAxis::Top);
+    EXPECT_EQ(right->YAxis(), plot.RightAxis());
+    EXPECT_EQ(right->XAxis(), plot.TopAxis());
+    right->SetXAxis(PlotAxis::Left); // not a horizontal axis: ignored
+    EXPECT_EQ(right->XAxis(), plot.TopAxis());
+
+    plot.LeftAxis()->SetAutoMax(true);
+    left->AddXY(1, 42); // read at once, before any redraw, as the windows do
+    EXPECT_EQ(plot.LeftAxis()->Max(), 42);
+    right->AddXY(1, 1000);
+    EXPECT_EQ(plot.LeftAxis()->Max(), 42);
+    left->AddXY(2, 50);
+    EXPECT_EQ(plot.LeftAxis()->Max(), 50);
+
+    auto *inactive = new XYLine(&plot);
+    inactive->SetActive(false);
+    inactive->AddXY(0, 500);
+    EXPECT_EQ(plot.LeftAxis()->Max(), 50);
+    EXPECT_EQ(plot.Lines(), (QList<XYLine *>{left, right, inactive}));
+}
+
+TEST_F(PlotFixture, PixelsAndValuesMatchTheDrawnField)
+{
+    const QRect field = plot.FieldRect();
+    ASSERT_GT(field.width(), 100);
+    ASSERT_GT(field.height(), 100);
+    EXPECT_DOUBLE_EQ(plot.BottomAxis()->PixelToValue(field.left()), 0);
+    EXPECT_DOUBLE_EQ(plot.BottomAxis()->PixelToValue(field.left() + field.width()), 10);
+    EXPECT_DOUBLE_EQ(plot.LeftAxis()->PixelToValue(plot.LeftAxis()->PixelAtMax()), 10);
+    EXPECT_NEAR(plot.LeftAxis()->PixelAtMax(), field.top(), 1);
+    EXPECT_DOUBLE_EQ(plot.LeftAxis()->PixelToValue(field.bottom()), 0);
+    EXPECT_NEAR(plot.LeftAxis()->PixelToValue(plot.LeftAxis()->ValueToPixel(3.3)), 3.3, 1e-12);
+
+    // A resize lays the field out again.
+    plot.resize(600, 400);
+    QApplication::processEvents();
+    plot.ReplotNow();
+    EXPECT_GT(plot.FieldRect().width(), field.width());
+    EXPECT_DOUBLE_EQ(plot.BottomAxis()->PixelToValue(plot.FieldRect().left()), 0);
+}
+
+TEST_F(PlotFixture, RubberBandZoomWarnsFirstThenDoubleClickIsReported)
+{
+    plot.SetZoomModifiers(Qt::AltModifier);
+    plot.SetZoomDirections(Qt::Horizontal);
+    QList<std::pair<PlotAxis *, AxisRange>> warned;
+    QObject::connect(&plot, &XYPlot::ZoomAboutToHappen, [&warned](PlotAxis *axis) {
+        warned.append({axis, axis->Range()});
+    });
+    int clicks = 0, doubleClicks = 0;
+    QObject::connect(&plot, &XYPlot::MouseUp, [&clicks] { ++clicks; });
+    QObject::connect(&plot, &XYPlot::DoubleClicked, [&doubleClicks] { ++doubleClicks; });
+
+    Drag(PixelOf(2, 8), PixelOf(6, 2), Qt::AltModifier);
+    // Only the horizontal axes zoom; each is announced with its range before the change.
+    ASSERT_EQ(warned.size(), 2);
+    EXPECT_EQ(warned[0].first, plot.BottomAxis());
+    EXPECT_EQ(warned[0].second, (AxisRange{0, 10}));
+    EXPECT_EQ(warned[1].first, plot.TopAxis());
+    EXPECT_NEAR(plot.BottomAxis()->Min(), 2, 0.1);
+    EXPECT_NEAR(plot.BottomAxis()->Max(), 6, 0.1);
+    EXPECT_EQ(plot.LeftAxis()->Range(), (AxisRange{0, 10}));
+    EXPECT_EQ(clicks, 0);
+
+    // Without the modifier the same drag pans instead, announced the same way.
+    warned.clear();
+    plot.ReplotNow();
+    const double span = plot.BottomAxis()->Max() - plot.BottomAxis()->Min();
+    const double before = plot.BottomAxis()->Min();
+    Drag(QPoint(200, 150), QPoint(250, 150));
+    EXPECT_EQ(warned.size(), 4); // pan announces every axis it may move: bottom, top, left, right
+    EXPECT_LT(plot.BottomAxis()->Min(), before);
+    EXPECT_NEAR(plot.BottomAxis()->Max() - plot.BottomAxis()->Min(), span, 1e-9);
+    EXPECT_EQ(clicks, 0);
+
+    Mouse(QEvent::MouseButtonPress, QPoint(200, 150));
+    Mouse(QEvent::MouseButtonRelease, QPoint(200, 150));
+    Mouse(QEvent::MouseButtonDblClick, QPoint(200, 150));
+    Mouse(QEvent::MouseButtonRelease, QPoint(200, 150));
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(clicks, 2);
+
+    // Zoom and pan switched off: a drag is a click.
+    plot.SetZoomEnabled(false);
+    plot.SetPanEnabled(false);
+    warned.clear();
+    Drag(PixelOf(2, 8), PixelOf(6, 2), Qt::AltModifier);
+    EXPECT_TRUE(warned.isEmpty());
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(PlotFixture, DraggableMarkerFollowsTheMouseAndReportsTheMoveOnce)
+{
+    auto *marker = new LineMarker(&plot, LineMarker::Vertical);
+    marker->SetPosition(5);
+    marker->SetPenColor(PlotColors::Yellow);
+    auto *fixed = new LineMarker(&plot, LineMarker::Horizontal);
+    fixed->SetPosition(5);
+    plot.ReplotNow();
+    int moved = 0, clicks = 0;
+    QObject::connect(marker, &LineMarker::Moved, [&moved] { ++moved; });
+    QObject::connect(&plot, &XYPlot::MouseUp, [&clicks] { ++clicks; });
+
+    // Not draggable yet: the press is an ordinary click on the plot.
+    Mouse(QEvent::MouseButtonPress, PixelOf(5, 3));
+    Mouse(QEvent::MouseButtonRelease, PixelOf(5, 3));
+    EXPECT_EQ(clicks, 1);
+
+    marker->SetDraggable(true);
+    plot.SetPanEnabled(false);
+    Drag(PixelOf(5, 3), PixelOf(7, 3));
+    EXPECT_EQ(moved, 1);
+    EXPECT_NEAR(marker->Position(), 7, 0.05);
+    EXPECT_EQ(fixed->Position(), 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(marker->PenColor(), 0xFFFFu);
+}
+
+TEST(PlotPicture, GrabShowsTheLinesMarkersAndBarsOffscreen)
+{
+    XYPlot plot;
+    plot.resize(400, 300);
+    plot.BottomAxis()->SetMinMax(0, 10);
+    plot.BottomAxis()->SetTicks(11);
+    plot.BottomAxis()->SetLabelFormat(QStringLiteral("###0.##"));
+    plot.BottomAxis()->SetCaption(QStringLiteral("t, с"));
+    plot.LeftAxis()->SetMinMax(0, 10);
+    plot.LeftAxis()->SetCaption(QStringLiteral("F, Н"));
+    const QImage empty = plot.ToImage();
+    ASSERT_EQ(empty.size(), QSize(400, 300));
+    EXPECT_EQ(CountPixels(empty, qRgb(255, 0, 0)), 0);
+
+    auto *line = new XYLine(&plot);
+    line->SetPenColor(PlotColors::Red);
+    line->SetPenWidth(2);
+    const double x[] = {0, 10}, y[] = {0, 10};
+    line->AddBlock(x, y);
+    auto *marker = new LineMarker(&plot);
+    marker->SetPenColor(PlotColors::Yellow);
+    marker->SetPenWidth(2);
+    marker->SetPosition(2.5);
+    auto *hidden = new LineMarker(&plot, LineMarker::Horizontal);
+    hidden->SetPenColor(PlotColors::Fuchsia);
+    hidden->SetPosition(5);
+    hidden->SetVisible(false);
+    auto *bars = new SpectrLines(&plot);
+    bars->SetColor(PlotColors::Blue);
+    bars->SetBarWidth(20);
+    bars->AddXY(7.5, 3);
+    int drawEnds = 0;
+    QObject::connect(&plot, &XYPlot::DrawEnd, [&drawEnds](QPainter *painter) {
+        ++drawEnds;
+        EXPECT_TRUE(painter->isActive());
+    });
+
+    const QImage image = plot.Grab().toImage();
+    const QString png = QDir::temp().filePath(QStringLiteral("veltrin-plot-grab.png"));
+    image.save(png);
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    const QRect field = plot.FieldRect();
+    // The diagonal crosses the field at 2 pixels wide; the marker spans its height twice.
+    EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), field.width());
+    EXPECT_GE(CountPixels(image, qRgb(255, 255, 0)), field.height() * 2 - 10);
+    EXPECT_EQ(CountPixels(image, qRgb(255, 0, 255)), 0);
+    const int barHeight = int(field.height() * 0.3);
+    EXPECT_NEAR(CountPixels(image, qRgb(0, 0, 255)), 20 * barHeight, 20 * 4);
+    EXPECT_GE(drawEnds, 1);
+
+    // A point far outside the axes does not disturb the picture.
+    line->AddXY(10.5, 1e15);
+    const QImage far = plot.ToImage();
+    EXPECT_GT(CountPixels(far, qRgb(255, 0, 0)), field.width());
+}
