@@ -152,27 +152,34 @@ void FramePlayer::tick()
 {
     if (m_mode != Mode::Playing)
         return;
-    const int passed = FrameAtTime(Info(), m_clock.elapsed() / 1000.0);
-    const int target = m_playFrom + passed;
-    if (target > m_playTo || m_playFrom >= m_playTo) {
+    // The first and the last frame are always shown; those between only when their time
+    // comes while it lasts.
+    const int passed = m_shown < 0 ? 0 : FrameAtTime(Info(), m_clock.elapsed() / 1000.0);
+    const int target = std::min(m_playFrom + passed, m_playTo);
+    if (target != m_shown && !show(target))
+        return;
+    if (m_playFrom + passed > m_playTo || m_playFrom >= m_playTo) {
         m_timer.stop();
         m_position = m_playTo;
         m_mode = Mode::Stopped;
         endPending(NotifyValue::Successful);
-        return;
     }
-    if (target == m_shown)
-        return;
-    m_position = target;
-    m_shown = target;
+}
+
+bool FramePlayer::show(int frame)
+{
+    m_position = frame;
+    m_shown = frame;
     try {
         const QImage picture = CurrentFrame();
-        Q_EMIT FrameShown(target, picture);
+        Q_EMIT FrameShown(frame, picture);
+        return true;
     } catch (const Exception &e) {
         failed(FrameError, e.message());
         m_timer.stop();
         m_mode = Mode::Stopped;
         endPending(NotifyValue::Aborted);
+        return false;
     }
 }
 

@@ -81,6 +81,7 @@ private:
     void endPending(NotifyValue value);
     void startPlaying(int from, int to, bool notify);
     void tick();
+    bool show(int frame); // false when it cannot be decoded: the play then ends
     int toFrames(qint64 units) const;
     qint64 toUnits(int frames) const;
 
