@@ -1,0 +1,104 @@
+#include "processing/ChartPoints.h"
+
+#include "platform/NumberFormat.h"
+#include "processing/FormulaRun.h"
+#include "processing/RecordTable.h"
+#include "processing/RowVariables.h"
+
+#include <algorithm>
+#include <numeric>
+
+int PointBinding(const RecordTable &table, const QString &pointsX, const QString &pointsY)
+{
+    const int x = pointsX.isEmpty() ? -1 : table.FieldIndex(pointsX);
+    const int y = pointsY.isEmpty() ? -1 : table.FieldIndex(pointsY);
+    if (x < 0 || y < 0 || x > 254 || y > 254)
+        return 0;
+    return (x + 1) + 256 * (y + 1);
+}
+
+bool IsStatisticsChart(int chartRecalc, int chart)
+{
+    return chart == (chartRecalc & 0xFF) || chart == ((chartRecalc >> 8) & 0xFF);
+}
+
+QList<int> TableCharts(int chartCount, int chartRecalc, int workId)
+{
+    QList<int> charts;
+    if (workId == 9)
+        return charts;
+    const int count = workId == 11 || workId == 12 ? std::min(chartCount, 1) : chartCount;
+    for (int i = 0; i < count; ++i)
+        if (!IsStatisticsChart(chartRecalc, i))
+            charts.append(i);
+    return charts;
+}
+
+QList<int> StatisticsCharts(int chartCount, int chartRecalc, int startChartIndex, int workId)
+{
+    QList<int> charts;
+    if (workId != 11 && workId != 12 && workId != 13)
+        return charts;
+    for (int i = std::max(0, startChartIndex); i < chartCount; ++i)
+        if (IsStatisticsChart(chartRecalc, i))
+            charts.append(i);
+    return charts;
+}
+
+ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source)
+{
+    QList<double> xs, ys, xErrors, yErrors;
+    const int rows = data.ViewRowCount();
+    if (source.Binding > 0) {
+        const int xf = (source.Binding & 0xFF) - 1;
+        const int yf = ((source.Binding >> 8) & 0xFF) - 1;
+        if (xf >= 0 && yf >= 0 && xf < data.FieldCount() && yf < data.FieldCount()) {
+            for (int r = 0; r < rows; ++r) {
+                if (!data.ValueAt(r, xf).isValid() || !data.ValueAt(r, yf).isValid())
+                    continue;
+                xs.append(data.AsFloatAt(r, xf));
+                ys.append(data.AsFloatAt(r, yf));
+            }
+        }
+    } else {
+        DotDecimalSeparator dot;
+        tFormulaRun run(source.Variables.toStdString());
+        const std::string x = tFormulaRun::Prepare(source.X), y = tFormulaRun::Prepare(source.Y);
+        const std::string ex = tFormulaRun::Prepare(source.XError), ey = tFormulaRun::Prepare(source.YError);
+        const bool errors = !source.XError.isEmpty() || !source.YError.isEmpty();
+        for (int r = 0; r < rows; ++r) {
+            const QString entries =
+                source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
+            run.SetRowEntries(entries.toStdString());
+            double vx = 0, vy = 0;
+            if (run.Evaluate(x, vx) != 0 || run.Evaluate(y, vy) != 0)
+                continue;
+            xs.append(vx);
+            ys.append(vy);
+            if (errors) {
+                double e = 0;
+                run.Evaluate(ex, e);
+                xErrors.append(e);
+                run.Evaluate(ey, e);
+                yErrors.append(e);
+            }
+        }
+    }
+
+    const bool sort = source.FromStatistics ? source.Sort != 0 : source.Sort > 0;
+    QList<int> order(xs.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (sort)
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
+
+    ChartPointList points;
+    const int n = int(order.size());
+    for (int k = n - 1; k >= 0; --k) {
+        const int at = order[k];
+        points.X.append(xs[at]);
+        points.Y.append(ys[at]);
+        if (at < xErrors.size())
+            points.Errors.insert(n - 1 - k, {xErrors[at], yErrors[at]});
+    }
+    return points;
+}
