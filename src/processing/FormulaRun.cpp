@@ -5,20 +5,21 @@
 #include "processing/FormulaParser.h"
 
 #include <cmath>
+#include <iterator>
 
-tFormulaRun::tFormulaRun(std::string_view baseVariables) : m_base(ParseVariables(baseVariables))
+tFormulaRun::tFormulaRun(std::string_view baseVariables) : m_all(ParseVariables(baseVariables))
 {
-    m_base.pop_back(); // the ending record; the row's list brings its own
+    m_all.pop_back(); // the ending record; the row's list brings its own
+    m_baseCount = m_all.size();
     SetRowEntries({});
 }
 
 void tFormulaRun::SetRowEntries(std::string_view rowEntries)
 {
-    const tVariableList row = ParseVariables(rowEntries);
-    m_all.clear();
-    m_all.reserve(m_base.size() + row.size());
-    m_all.insert(m_all.end(), m_base.begin(), m_base.end());
-    m_all.insert(m_all.end(), row.begin(), row.end());
+    // Only the row's part is replaced: the base entries are parsed and kept once.
+    m_all.resize(m_baseCount);
+    tVariableList row = ParseVariables(rowEntries);
+    m_all.insert(m_all.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
 }
 
 std::string tFormulaRun::Prepare(const QString &formula)

@@ -8,6 +8,7 @@
 #include "processing/VariableList.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,6 @@ public:
     std::int32_t Evaluate(const std::string &prepared, double &value) const;
 
 private:
-    tVariableList m_base; // without its ending record
-    tVariableList m_all;
+    tVariableList m_all;          // the base entries, then the row's with the ending record
+    std::size_t m_baseCount = 0;
 };

@@ -10,6 +10,7 @@
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 #include "processing/Sensor.h"
+#include "processing/StatRecalc.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,61 @@ TEST_F(RecalcTest, CheckValuesAndChartsGetTheirLists)
     settings.Mode = TableMode::Append;
     AddRow(table, {5.0, 6.0});
     EXPECT_EQ(checkList, QStringLiteral("Source_K=2;_D347_1=5;_D347_2=6;Table_Field0_Footer0=1;"));
+}
+
+TEST(StatRecalc, StatisticsChartsChecksAndRepost)
+{
+    DotDecimalSeparator dot;
+    const tNameValueList statList({"FieldCount=2", "Field0_Name=:X", "Field0_Type=Float", "Field1_Name=:Y",
+                                   "Field1_Type=Float", "Field1_FooterCount=1", "Field1_Footer0_Type=AVG"});
+    RecordTable stat, table;
+    BuildDataSet(stat, statList);
+    BuildDataSet(table, tNameValueList({"FieldCount=1", "Field0_Name=_U", "Field0_Type=Float"}));
+    ProcessFooters footers;
+    footers.Setup(stat, statList);
+    AddRow(table, {1.0});
+    AddRow(table, {2.0});
+    AddRow(stat, {3.0, 30.0});
+    AddRow(stat, {1.0, 10.0});
+
+    StatRecalcSettings settings;
+    settings.WorkId = 11;
+    settings.ChartRecalc = 1;
+    settings.RecalcStat = true;
+    ChartPointSource chart;
+    chart.X = QStringLiteral(":Stat_Field0");
+    chart.Y = QStringLiteral(":Stat_Field1");
+    settings.Charts = {chart, chart};
+    TableRecalcHooks hooks;
+    QList<int> filled;
+    QList<double> xs;
+    QString checkList;
+    int posts = 0, scrolls = 0;
+    hooks.SourceVariables = [] { return QStringLiteral("Source_A=1;"); };
+    hooks.StatFooterVariables = [&] {
+        return QStringLiteral("Stat_Field1_Footer0=") + footers.Footers(1)[0].Value + u';';
+    };
+    hooks.TableFooterVariables = [] { return QStringLiteral("Table_Field0_Footer0=5;"); };
+    hooks.ChartFilled = [&](int i, const ChartPointList &points) {
+        filled << i;
+        xs = points.X;
+    };
+    hooks.UpdateCheckValues = [&](const QString &list) { checkList = list; };
+    stat.BeforePost = [&](RecordTable &) { ++posts; };
+    stat.BeforeScroll = [&](RecordTable &) { ++scrolls; };
+
+    RecalcAfterStatChange(stat, footers, table, settings, hooks);
+    EXPECT_EQ(filled, QList<int>({1}));   // chart 0 comes before the first statistics chart
+    EXPECT_EQ(xs, QList<double>({3, 1})); // sorted, appended from the end
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(scrolls, 1); // only the one call at the end
+    EXPECT_TRUE(stat.BeforeScroll);
+    EXPECT_EQ(checkList, QStringLiteral("Source_A=1;Stat_Field1_Footer0=20;_U_2=2;Table_Field0_Footer0=5;"));
+
+    filled.clear();
+    settings.WorkId = 5;
+    RecalcAfterStatChange(stat, footers, table, settings, hooks);
+    EXPECT_TRUE(filled.isEmpty());
 }
 
 } // namespace
