@@ -54,6 +54,8 @@ void Post(benchmark::State &state, bool recalcTable)
     chart.X = QStringLiteral(":_T_D347");
     chart.Y = QStringLiteral(":_D347*:Source_L");
     settings.Charts = {chart};
+    QList<ChartPointCache> caches;
+    settings.Caches = &caches;
     TableRecalcHooks hooks;
     hooks.SourceVariables = [&] { return source; };
     hooks.UpdateCheckValues = [](const QString &list) { benchmark::DoNotOptimize(list); };

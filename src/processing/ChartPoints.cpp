@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 int PointBinding(const RecordTable &table, const QString &pointsX, const QString &pointsY)
 {
@@ -45,7 +46,31 @@ QList<int> StatisticsCharts(int chartCount, int chartRecalc, int startChartIndex
     return charts;
 }
 
-ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source)
+namespace
+{
+
+QString CacheKey(const RecordTable &data, const ChartPointSource &source)
+{
+    QString key = source.X + u'\n' + source.Y + u'\n' + source.XError + u'\n' + source.YError + u'\n' +
+                  source.Variables + u'\n' + QString::number(source.FromStatistics);
+    for (int f = 0; f < data.FieldCount(); ++f)
+        key += u'\n' + data.Field(f).Name + u'\t' + data.Field(f).DisplayFormat;
+    return key;
+}
+
+QList<QVariant> RowValues(const RecordTable &data, int row)
+{
+    QList<QVariant> values;
+    values.reserve(data.FieldCount());
+    for (int f = 0; f < data.FieldCount(); ++f)
+        values.append(data.ValueAt(row, f));
+    return values;
+}
+
+} // namespace
+
+ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source,
+                               ChartPointCache *cache)
 {
     QList<double> xs, ys, xErrors, yErrors;
     const int rows = data.ViewRowCount();
@@ -62,25 +87,51 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
         }
     } else {
         DotDecimalSeparator dot;
-        tFormulaRun run(source.Variables.toStdString());
+        std::optional<tFormulaRun> run; // made on the first row that needs an evaluation
         const std::string x = tFormulaRun::Prepare(source.X), y = tFormulaRun::Prepare(source.Y);
         const std::string ex = tFormulaRun::Prepare(source.XError), ey = tFormulaRun::Prepare(source.YError);
         const bool errors = !source.XError.isEmpty() || !source.YError.isEmpty();
+        QHash<quint64, ChartPointCache::Row> previous;
+        if (cache) {
+            const QString key = CacheKey(data, source);
+            if (cache->Key == key)
+                previous.swap(cache->Rows);
+            cache->Key = key;
+            cache->Rows.clear();
+        }
         for (int r = 0; r < rows; ++r) {
-            const QString entries =
-                source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
-            run.SetRowEntries(entries.toStdString());
-            double vx = 0, vy = 0;
-            if (run.Evaluate(x, vx) != 0 || run.Evaluate(y, vy) != 0)
+            ChartPointCache::Row row;
+            const quint64 bookmark = data.BookmarkAt(r);
+            bool known = false;
+            if (cache) {
+                row.Values = RowValues(data, r);
+                const auto it = previous.constFind(bookmark);
+                if (it != previous.cend() && it->Values == row.Values) {
+                    row = *it;
+                    known = true;
+                }
+            }
+            if (!known) {
+                if (!run)
+                    run.emplace(source.Variables.toStdString());
+                const QString entries =
+                    source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
+                run->SetRowEntries(entries.toStdString());
+                row.Point = run->Evaluate(x, row.X) == 0 && run->Evaluate(y, row.Y) == 0;
+                if (row.Point && errors) {
+                    run->Evaluate(ex, row.XError);
+                    run->Evaluate(ey, row.YError);
+                }
+            }
+            if (cache)
+                cache->Rows.insert(bookmark, row);
+            if (!row.Point)
                 continue;
-            xs.append(vx);
-            ys.append(vy);
+            xs.append(row.X);
+            ys.append(row.Y);
             if (errors) {
-                double e = 0;
-                run.Evaluate(ex, e);
-                xErrors.append(e);
-                run.Evaluate(ey, e);
-                yErrors.append(e);
+                xErrors.append(row.XError);
+                yErrors.append(row.YError);
             }
         }
     }

@@ -4,6 +4,7 @@
 // a Y formula evaluated on each row, with optional error formulas; sorted by X when the
 // chart asks for it, and given in the order the series receives them (the sorted vectors
 // from their end, so that the series index of vector entry k is n - 1 - k).
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -43,4 +44,22 @@ struct ChartPointList {
 // bound values are not both set, gives no point; an error formula that does not evaluate
 // gives 0. Sorted by X (ascending in the vectors) when Sort is above 0 for the table, not 0
 // for the statistics table; equal X keep their row order.
-ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source);
+// When `cache` is given, a row whose values, formulas and common variables are those of
+// the previous fill keeps its computed point instead of being evaluated again.
+class ChartPointCache;
+ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source,
+                               ChartPointCache *cache = nullptr);
+
+// The formula results of each row of one chart from its previous fill, by the row's
+// bookmark. One per chart; rows no longer present are dropped at each fill.
+class ChartPointCache
+{
+public:
+    struct Row {
+        QList<QVariant> Values;
+        bool Point = false;
+        double X = 0, Y = 0, XError = 0, YError = 0;
+    };
+    QString Key; // formulas, variables, display formats of the previous fill
+    QHash<quint64, Row> Rows;
+};

@@ -12,6 +12,15 @@ QString Call(const std::function<QString()> &piece)
     return piece ? piece() : QString();
 }
 
+ChartPointCache *CacheOf(QList<ChartPointCache> *caches, int chart)
+{
+    if (!caches)
+        return nullptr;
+    if (caches->size() <= chart)
+        caches->resize(chart + 1);
+    return &(*caches)[chart];
+}
+
 } // namespace
 
 void RecalcAfterStatChange(RecordTable &stat, ProcessFooters &statFooters, const RecordTable &table,
@@ -40,7 +49,7 @@ void RecalcAfterStatChange(RecordTable &stat, ProcessFooters &statFooters, const
             ChartPointSource source = settings.Charts[i];
             source.Variables = base;
             source.FromStatistics = true;
-            hooks.ChartFilled(i, FillChartPoints(stat, source));
+            hooks.ChartFilled(i, FillChartPoints(stat, source, CacheOf(settings.Caches, i)));
         }
     }
 

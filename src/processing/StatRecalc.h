@@ -17,6 +17,9 @@ struct StatRecalcSettings {
     int ChartRecalc = -1;
     int StartChartIndex = 1;
     QList<ChartPointSource> Charts; // one per chart, in chart order
+    // The window's point caches, one per chart, so that a post evaluates the chart formulas
+    // only on the rows it changed; none: every row is evaluated.
+    QList<ChartPointCache> *Caches = nullptr;
 };
 
 // The pass in its order: footers of the statistics; the check list begins with the source

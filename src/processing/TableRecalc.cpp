@@ -37,6 +37,15 @@ QString Call(const std::function<QString()> &piece)
     return piece ? piece() : QString();
 }
 
+ChartPointCache *CacheOf(QList<ChartPointCache> *caches, int chart)
+{
+    if (!caches)
+        return nullptr;
+    if (caches->size() <= chart)
+        caches->resize(chart + 1);
+    return &(*caches)[chart];
+}
+
 } // namespace
 
 QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table)
@@ -116,6 +125,6 @@ void RecalcAfterTableChange(RecordTable &table, ProcessFooters &footers, const T
         ChartPointSource source = settings.Charts[i];
         source.Variables = base;
         source.FromStatistics = false;
-        hooks.ChartFilled(i, FillChartPoints(table, source));
+        hooks.ChartFilled(i, FillChartPoints(table, source, CacheOf(settings.Caches, i)));
     }
 }

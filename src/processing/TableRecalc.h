@@ -44,6 +44,9 @@ struct TableRecalcSettings {
     TableMode Mode = TableMode::Edit;
     int ChartRecalc = -1;
     QList<ChartPointSource> Charts; // one per chart, in chart order
+    // The window's point caches, one per chart, so that a post evaluates the chart formulas
+    // only on the rows it changed; none: every row is evaluated.
+    QList<ChartPointCache> *Caches = nullptr;
 };
 
 // The whole pass for the table, in its order: footers; first and last values in works 8

@@ -121,6 +121,44 @@ TEST_F(ChartTest, FormulaPointsWithErrors)
     EXPECT_EQ(points.Errors[1].second, 0.0);
 }
 
+// A cache gives what a full evaluation gives after every kind of change, and evaluates
+// again only the rows that changed.
+TEST_F(ChartTest, CachedPointsFollowEveryChange)
+{
+    int evaluations = 0;
+    table.BeforePost = [](RecordTable &) {};
+    for (double x : {3.0, 1.0, 2.0, 4.0})
+        AddRow(table, {x, x * 10});
+    ChartPointSource source;
+    source.X = QStringLiteral(":_T_D347");
+    source.Y = QStringLiteral(":_D347 * :Source_K");
+    source.Variables = QStringLiteral("Source_K=2;");
+    ChartPointCache cache;
+    const auto same = [&](const char *step) {
+        const ChartPointList cached = FillChartPoints(table, source, &cache);
+        const ChartPointList full = FillChartPoints(table, source);
+        EXPECT_EQ(cached.X, full.X) << step;
+        EXPECT_EQ(cached.Y, full.Y) << step;
+        evaluations = int(cache.Rows.size());
+    };
+    same("first fill");
+    table.SetRecNo(2);
+    table.Edit();
+    table.SetValue(1, 7.0);
+    table.Post();
+    same("a value changed");
+    source.Variables = QStringLiteral("Source_K=3;");
+    same("a common variable changed");
+    table.SetRecNo(1);
+    table.Delete();
+    same("a row deleted");
+    EXPECT_EQ(evaluations, 3);
+    AddRow(table, {QVariant(), 1.0});
+    same("a row without a point added");
+    table.SetDisplayFormat(1, QStringLiteral("0"));
+    same("a display format changed");
+}
+
 TEST(FormulaRun, AgreesWithTheEvaluator)
 {
     const std::string base = "SOURCE_R=100;TEMP_V0=2.5;";
