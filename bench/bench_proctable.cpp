@@ -81,8 +81,25 @@ void BM_PostWithoutRecalcTable(benchmark::State &state)
     Post(state, false);
 }
 
+// The re-post walk alone, with a before-post that computes nothing: what the pass costs
+// apart from the formula columns themselves.
+void BM_RepostAllWalk(benchmark::State &state)
+{
+    RecordTable table;
+    BuildDataSet(table, kTable);
+    for (int r = 0; r < state.range(0); ++r) {
+        table.Append();
+        table.SetValue(1, r * 0.1);
+        table.Post();
+    }
+    table.BeforePost = [](RecordTable &) {};
+    for (auto _ : state)
+        RepostAll(table);
+}
+
 } // namespace
 
+BENCHMARK(BM_RepostAllWalk)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostWithRecalcTable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostWithoutRecalcTable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
