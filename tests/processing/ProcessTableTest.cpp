@@ -1,10 +1,12 @@
 // The processing window's data sets built from a template, their footers, and the table
 // actions: the preset-row limit, deleting and clearing only after the caller's yes.
 #include "catalogue/BuiltinCatalogue.h"
+#include "catalogue/MyExperiment.h"
 #include "catalogue/ScenarioReader.h"
 #include "platform/NumberFormat.h"
 #include "processing/ProcessDataSet.h"
 #include "processing/ProcessFooters.h"
+#include "processing/ProcessSettings.h"
 #include "processing/ProcessTableActions.h"
 #include "processing/RecordTable.h"
 
@@ -124,6 +126,42 @@ TEST(ProcessDataSet, EveryShippedWorkBuilds)
         }
     }
     EXPECT_GT(tables, 20);
+}
+
+TEST(ProcessSettings, FromTheTemplate)
+{
+    tMyExperiment work;
+    work.Table = Lines({"FieldCount=2", "Field0_Name=_T_D347", "Field0_Type=Float", "Field1_Name=_D347",
+                        "Field1_Type=Float"});
+    RecordTable table;
+    BuildDataSet(table, work.Table);
+
+    work.Process =
+        Lines({"tsTable.TabVisible=false", "tsTable.Mode=Append", "ChartCount=3", "tsStat.TabVisible=TRUE"});
+    ProcessSettings s = ReadProcessSettings(work, table);
+    EXPECT_TRUE(s.TablePage); // FieldCount alone decides
+    EXPECT_EQ(s.Mode, TableMode::Append);
+    EXPECT_EQ(s.ChartCount, 0); // the chart page is hidden: ChartCount is not read
+    EXPECT_EQ(s.ChartRecalc, -1);
+    EXPECT_EQ(s.StartChartIndex, 1);
+    EXPECT_TRUE(s.TableAddsToStatistics());
+
+    work.Process =
+        Lines({"tsChart.TabVisible=true", "ChartCount=2", "Chart0_Points_X=_T_D347", "Chart0_Points_Y=_D347",
+               "Chart1_Points_X=:_T_D347*2", "Chart1_Points_Y=_D347", "Chart1_Sort=0", "StatChart=2",
+               "tsStat.TabVisible=true", "ChartRecalc=257", "RecalcTable=True"});
+    s = ReadProcessSettings(work, table);
+    ASSERT_EQ(s.Charts.size(), 2);
+    EXPECT_EQ(s.Charts[0].Binding, 1 + 256 * 2);
+    EXPECT_EQ(s.Charts[0].Sort, 1);
+    EXPECT_EQ(s.Charts[1].Binding, 0); // a formula
+    EXPECT_EQ(s.Charts[1].Sort, 0);
+    EXPECT_FALSE(s.TableAddsToStatistics());
+    EXPECT_EQ(s.ChartRecalc, 257);
+    EXPECT_TRUE(s.RecalcTable);
+
+    work.Table = Lines({"tsTable.TabVisible=true"});
+    EXPECT_FALSE(ReadProcessSettings(work, table).TablePage);
 }
 
 // A table of a label, two measured columns and a number, with footers of every kind.
