@@ -58,6 +58,16 @@ QString CacheKey(const RecordTable &data, const ChartPointSource &source)
     return key;
 }
 
+bool SameValues(const RecordTable &data, int row, const QList<QVariant> &values)
+{
+    if (values.size() != data.FieldCount())
+        return false;
+    for (int f = 0; f < data.FieldCount(); ++f)
+        if (data.ValueAt(row, f) != values[f])
+            return false;
+    return true;
+}
+
 QList<QVariant> RowValues(const RecordTable &data, int row)
 {
     QList<QVariant> values;
@@ -91,26 +101,28 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
         const std::string x = tFormulaRun::Prepare(source.X), y = tFormulaRun::Prepare(source.Y);
         const std::string ex = tFormulaRun::Prepare(source.XError), ey = tFormulaRun::Prepare(source.YError);
         const bool errors = !source.XError.isEmpty() || !source.YError.isEmpty();
-        QHash<quint64, ChartPointCache::Row> previous;
+        bool reuse = false;
         if (cache) {
             const QString key = CacheKey(data, source);
-            if (cache->Key == key)
-                previous.swap(cache->Rows);
-            cache->Key = key;
-            cache->Rows.clear();
+            reuse = cache->Key == key;
+            if (!reuse) {
+                cache->Key = key;
+                cache->Rows.clear();
+            }
+            ++cache->Generation;
         }
         for (int r = 0; r < rows; ++r) {
-            ChartPointCache::Row row;
-            const quint64 bookmark = data.BookmarkAt(r);
+            ChartPointCache::Row fresh;
+            ChartPointCache::Row *cached = nullptr;
             bool known = false;
             if (cache) {
-                row.Values = RowValues(data, r);
-                const auto it = previous.constFind(bookmark);
-                if (it != previous.cend() && it->Values == row.Values) {
-                    row = *it;
-                    known = true;
-                }
+                cached = &cache->Rows[data.BookmarkAt(r)];
+                known = reuse && cached->Generation != 0 && SameValues(data, r, cached->Values);
+                cached->Generation = cache->Generation;
+                if (!known)
+                    cached->Values = RowValues(data, r);
             }
+            ChartPointCache::Row &row = cached ? *cached : fresh;
             if (!known) {
                 if (!run)
                     run.emplace(source.Variables.toStdString());
@@ -118,13 +130,12 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
                     source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
                 run->SetRowEntries(entries.toStdString());
                 row.Point = run->Evaluate(x, row.X) == 0 && run->Evaluate(y, row.Y) == 0;
+                row.XError = row.YError = 0;
                 if (row.Point && errors) {
                     run->Evaluate(ex, row.XError);
                     run->Evaluate(ey, row.YError);
                 }
             }
-            if (cache)
-                cache->Rows.insert(bookmark, row);
             if (!row.Point)
                 continue;
             xs.append(row.X);
@@ -134,6 +145,10 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
                 yErrors.append(row.YError);
             }
         }
+        if (cache && cache->Rows.size() > rows) // rows deleted since the last fill
+            cache->Rows.removeIf([generation = cache->Generation](const auto &it) {
+                return it.value().Generation != generation;
+            });
     }
 
     const bool sort = source.FromStatistics ? source.Sort != 0 : source.Sort > 0;

@@ -59,7 +59,9 @@ public:
         QList<QVariant> Values;
         bool Point = false;
         double X = 0, Y = 0, XError = 0, YError = 0;
+        quint64 Generation = 0; // the fill that last saw the row
     };
     QString Key; // formulas, variables, display formats of the previous fill
     QHash<quint64, Row> Rows;
+    quint64 Generation = 0;
 };
