@@ -31,7 +31,7 @@ ProcessSettings ReadProcessSettings(const tMyExperiment &work, const RecordTable
         chart.XError = process.Value(key + QLatin1String("Points_X_Error"));
         chart.YError = process.Value(key + QLatin1String("Points_Y_Error"));
         chart.Sort = process.IntValue(key + QLatin1String("Sort"), 1);
-        chart.Binding = table.Active() || table.FieldCount() > 0 ? PointBinding(table, chart.X, chart.Y) : 0;
+        chart.Binding = PointBinding(table, chart.X, chart.Y);
         settings.Charts.append(chart);
     }
     return settings;
