@@ -2,11 +2,13 @@
 // and the statistics feed, the points of a chart (bound fields or formulas, sorting, error
 // pairs by series index), first and last values, and re-posting every row.
 #include "processing/TableRecalc.h"
+#include "catalogue/BuiltinCatalogue.h"
 #include "platform/NumberFormat.h"
 #include "processing/ChartPoints.h"
 #include "processing/FormulaRun.h"
 #include "processing/ProcessDataSet.h"
 #include "processing/ProcessFooters.h"
+#include "processing/ProcessSettings.h"
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 #include "processing/Sensor.h"
@@ -372,6 +374,52 @@ TEST(StatRecalc, StatisticsChartsChecksAndRepost)
     settings.WorkId = 5;
     RecalcAfterStatChange(stat, footers, table, settings, hooks);
     EXPECT_TRUE(filled.isEmpty());
+}
+
+// Work 8 as shipped: each post brings the first and last values of both measured fields to
+// the intermediate values, and both charts take their bound points from the table.
+TEST(RecalcWork8, FirstLastAndChartsOfTheShippedTemplate)
+{
+    tExperimentCatalogue catalogue;
+    FillBuiltinCatalogue(catalogue);
+    const tMyExperiment *work = catalogue.Find(8);
+    ASSERT_NE(work, nullptr);
+    RecordTable table;
+    BuildDataSet(table, work->Table);
+    ProcessFooters footers;
+    footers.Setup(table, work->Table);
+    const ProcessSettings process = ReadProcessSettings(*work, table);
+    ASSERT_EQ(process.Charts.size(), 2);
+    TableRecalcSettings settings;
+    settings.WorkId = 8;
+    settings.Mode = process.Mode;
+    settings.ChartRecalc = process.ChartRecalc;
+    settings.Charts = process.Charts;
+    QMap<QString, QString> temp;
+    QMap<int, ChartPointList> charts;
+    TableRecalcHooks hooks;
+    hooks.SetTempValue = [&](const QString &name, const QString &value) { temp[name] = value; };
+    hooks.ChartFilled = [&](int chart, const ChartPointList &points) { charts[chart] = points; };
+    table.AfterPost = [&](RecordTable &t) { RecalcAfterTableChange(t, footers, settings, hooks); };
+
+    const int t = table.FieldIndex(QStringLiteral("_T_D347"));
+    const int d1 = table.FieldIndex(QStringLiteral("_D347_1"));
+    const int d2 = table.FieldIndex(QStringLiteral("_D347_2"));
+    for (double x : {20.0, 30.0, 25.0}) {
+        ASSERT_TRUE(table.Append());
+        table.SetValue(t, x);
+        table.SetValue(d1, x + 1);
+        table.SetValue(d2, x + 2);
+        table.Post();
+    }
+    const auto text = [&](int field, int row) { return FieldValueText(table, row, field); };
+    EXPECT_EQ(temp.value(QStringLiteral("_D347_1_First")), text(d1, 0));
+    EXPECT_EQ(temp.value(QStringLiteral("_D347_2_First")), text(d2, 0));
+    EXPECT_EQ(temp.value(QStringLiteral("_D347_1_Last")), text(d1, 2));
+    EXPECT_EQ(temp.value(QStringLiteral("_D347_2_Last")), text(d2, 2));
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(charts[0].X, QList<double>({30, 25, 20}));
+    EXPECT_EQ(charts[1].Y, QList<double>({32, 27, 22}));
 }
 
 } // namespace
