@@ -1,10 +1,16 @@
 #include "processing/ProcessTableActions.h"
 
+#include "platform/NumberFormat.h"
 #include "processing/RecordTable.h"
 
 bool TableAcceptsInsert(const RecordTable &table, TableMode mode)
 {
     return !(mode == TableMode::Edit && table.Tag != 0 && table.RecordCount() >= table.Tag);
+}
+
+QChar TableGridKey(QChar typed)
+{
+    return typed == u'.' || typed == u',' ? SystemDecimalSeparator() : typed;
 }
 
 DropKind TableDropKind(const RecordTable &table, TableMode mode)

@@ -5,6 +5,7 @@
 // shows the question and answers; nothing is removed without a yes.
 #include "processing/ProcessDataSet.h"
 
+#include <QChar>
 #include <QString>
 #include <functional>
 
@@ -25,6 +26,10 @@ enum class DropKind {
 };
 DropKind TableDropKind(const RecordTable &table, TableMode mode);
 QString DropQuestion(DropKind kind);
+
+// A character typed into the table grid: "." and "," become the system's decimal separator,
+// so a number can be typed with either key.
+QChar TableGridKey(QChar typed);
 
 // Deletes (or empties, see DropKind) the table's current record once the caller confirms.
 // Returns whether the table changed.

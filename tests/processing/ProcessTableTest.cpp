@@ -359,6 +359,13 @@ TEST_F(TableActionsTest, DeletingAsksFirst)
     }
 }
 
+TEST(TableGridKey, EitherSeparatorKeyTypesTheSystemsOne)
+{
+    for (QChar key : {QChar(u'.'), QChar(u',')})
+        EXPECT_EQ(TableGridKey(key), SystemDecimalSeparator());
+    EXPECT_EQ(TableGridKey(QChar(u'5')), QChar(u'5'));
+}
+
 TEST_F(TableActionsTest, ReadOnlyCellsSurviveEmptying)
 {
     table.SetReadOnly(2, true);
