@@ -1,0 +1,56 @@
+#pragma once
+// What the processing window brings up to date after every post and delete of its table:
+// the footers, the first- and last-row values some works keep among the intermediate
+// values, the formula columns of every row when the work asks for it (RecalcTable), the
+// variables of the check values, and the points of the charts the table feeds.
+//
+// The window's own pieces (its variable lists, check frames, intermediate list, charts)
+// are reached through the hooks, so the whole pass runs and is tested without a window.
+#include "processing/ChartPoints.h"
+#include "processing/ProcessDataSet.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class ProcessFooters;
+class RecordTable;
+class tNameValueList;
+
+// "<field>_First" and "<field>_Last" with the value text of the first and of the last row,
+// for every numeric field whose name holds no ":"; first-row names first. None for an
+// empty table.
+QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table);
+
+// Posts every row again from the first, so that the before-post work (the formula columns)
+// runs on each, with the views quiet and the after-post and after-delete events detached
+// meanwhile; both events, the cursor and the views come back also after an error.
+void RepostAll(RecordTable &table);
+
+struct TableRecalcHooks {
+    std::function<QString()> SourceVariables, StatFooterVariables, TempVariables, TableFooterVariables;
+    // Writes a value into the intermediate list (created when missing).
+    std::function<void(const QString &name, const QString &value)> SetTempValue;
+    // The check frames' expected values over this list; unset when there are no frames.
+    std::function<void(const QString &variables)> UpdateCheckValues;
+    // The points of one chart are ready.
+    std::function<void(int chart, const ChartPointList &points)> ChartFilled;
+};
+
+struct TableRecalcSettings {
+    int WorkId = -1;
+    bool RecalcTable = false; // of the current work's [Process]
+    TableMode Mode = TableMode::Edit;
+    int ChartRecalc = -1;
+    QList<ChartPointSource> Charts; // one per chart, in chart order
+    // The window's point caches, one per chart, so that a post evaluates the chart formulas
+    // only on the rows it changed; none: every row is evaluated.
+    QList<ChartPointCache> *Caches = nullptr;
+};
+
+// The whole pass for the table, in its order: footers; first and last values in works 8
+// and 13; the re-post when RecalcTable; the check values; the charts the table feeds (none
+// in work 9). Errors pass on after the table's cursor and views are restored.
+void RecalcAfterTableChange(RecordTable &table, ProcessFooters &footers, const TableRecalcSettings &settings,
+                            const TableRecalcHooks &hooks);
