@@ -95,3 +95,22 @@ void RecalcAllRecords(RecordTable &table, const QString &pieces, const tCalcFiel
         }
     }
 }
+
+void RecordChanged(RecordTable &table, const QString &pieces, const tCalcFieldsHooks &hooks, bool keepValues)
+{
+    if (table.State() != DataSetState::Edit)
+        return;
+    const DotDecimalSeparator dot;
+    for (int field = 0; field < table.FieldCount(); ++field) {
+        const QString &name = table.Field(field).Name;
+        if (!name.contains(QLatin1Char(':')) || name.contains(QStringLiteral(":_")))
+            continue;
+        if (keepValues && !table.IsNull(field))
+            continue;
+        const QString list = JoinVariables(pieces, GetRecordVariables(table, {true, true}));
+        double value = 0.0;
+        bool gated = false;
+        if (FormulaColumnValue(table, field, list, hooks, value, gated) && !gated)
+            table.SetValue(field, value);
+    }
+}

@@ -33,3 +33,9 @@ void RecalcAllRecords(RecordTable &table, const QString &pieces, const tCalcFiel
 // the field is no formula column or its formula does not check.
 bool FormulaColumnValue(const RecordTable &table, int field, const QString &variables,
                         const tCalcFieldsHooks &hooks, double &value, bool &gated);
+
+// A record being edited changed: its formula columns that read no measured column (the
+// name holds ":" but not ":_") are computed again over `pieces` and the whole record.
+// With `keepValues` (the statistics grid in row-select mode) a field that has a value
+// keeps it. Nothing unless the table is in edit state.
+void RecordChanged(RecordTable &table, const QString &pieces, const tCalcFieldsHooks &hooks, bool keepValues);

@@ -167,3 +167,37 @@ TEST_F(CalcFieldsTest, AllRecordsKeepCursorAndEvents)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(CalcFieldsRecordChanged, MeasuredColumnFormulasWait)
+{
+    RecordTable table;
+    table.AddField({"_U", FieldType::Float});
+    table.AddField({"K", FieldType::Float});
+    table.AddField({":K*:Chart0_A", FieldType::Float});
+    table.AddField({":_U*2", FieldType::Float});
+    table.Open();
+    table.Append();
+    table.SetValue(0, 3.0);
+    table.SetValue(1, 2.0);
+    table.Post();
+
+    const tCalcFieldsHooks hooks;
+    RecordChanged(table, "Chart0_A=5;", hooks, false); // browse state: nothing
+    EXPECT_TRUE(table.IsNull(2));
+    table.Edit();
+    RecordChanged(table, "Chart0_A=5;", hooks, false);
+    EXPECT_EQ(table.Value(2).toDouble(), 10.0);
+    EXPECT_TRUE(table.IsNull(3)); // left to the calculated-fields run
+    RecordChanged(table, "Chart0_A=7;", hooks, true);
+    EXPECT_EQ(table.Value(2).toDouble(), 10.0); // row-select statistics keep a value
+    RecordChanged(table, "Chart0_A=7;", hooks, false);
+    EXPECT_EQ(table.Value(2).toDouble(), 14.0);
+    CalcFields(table, "", hooks);
+    EXPECT_EQ(table.Value(3).toDouble(), 6.0);
+    table.Post();
+}
+
+} // namespace
