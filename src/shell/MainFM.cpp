@@ -123,6 +123,8 @@ TfmMain::~TfmMain()
 
 void TfmMain::Cleanup()
 {
+    // A tuning in progress ends before its device goes.
+    delete m_tuning.data();
     if (MeasureHost::Get() == this)
         MeasureHost::Set(nullptr);
     delete m_presentationWindow.data();
