@@ -4,6 +4,9 @@
 #include "HubMarkers.h"
 #include "ShellFixture.h"
 
+#include "catalogue/ExperimentFM.h"
+#include "catalogue/MainDM.h"
+
 #include "core/Device.h"
 #include "emulator/PtyEmulator.h"
 #include "emulator/SensorEmulatorTuning.h"
@@ -22,6 +25,7 @@
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 #include <optional>
 
@@ -196,6 +200,48 @@ TEST(MessageHub, MarkersAndStoredPointsReachEveryOtherWindow)
     device.Post(AppMsg::SyncPointStore, 0);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(BoxRecorder::boxes().isEmpty());
+}
+
+TEST(MessageHub, AStoredPointPassesOnOnlyInASynchronisedWork)
+{
+    FoundDevice device;
+    // The default catalogue beside the program: some works synchronise their windows.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/experiments.txt"),
+                            device.folder->path("experiments.txt")));
+    QDir(device.folder->path(QString())).mkdir(QStringLiteral("scenario"));
+    const QDir scenarios(QStringLiteral(VELTRIN_BIN_DIR "/scenario"));
+    for (const QString &name : scenarios.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(scenarios.filePath(name), device.folder->path("scenario/" + name)));
+    dmMain = new TdmMain;
+    QStringList calls;
+    device.Open<RecordingWindow>(0, "M0", &calls);
+    device.Open<RecordingWindow>(1, "M1", &calls);
+    device.Open<RecordingWindow>(3, "M3", &calls);
+    for (const int synchronised : {1, 0}) {
+        SCOPED_TRACE(synchronised);
+        OnNextModal([synchronised](QWidget *modal) {
+            auto *chooser = qobject_cast<TfmExperiment *>(modal);
+            ASSERT_NE(chooser, nullptr);
+            for (QTreeWidgetItemIterator it(chooser->tvExperiments); *it; ++it) {
+                chooser->tvExperiments->setCurrentItem(*it);
+                const int id = chooser->SelectedID();
+                if (id != -1 && dmMain->Experiments.Get(id).Process.IntValue(QStringLiteral("Syncronized"),
+                                                                             0) == synchronised)
+                    break;
+            }
+            chooser->accept();
+        });
+        device.main->Action("acMeasureChooseExperiment")->trigger();
+        ASSERT_NE(device.main->GetExperimentID(), -1);
+        ASSERT_EQ(dmMain->Experiments.Get(device.main->GetExperimentID())
+                      .Process.IntValue(QStringLiteral("Syncronized"), 0),
+                  synchronised);
+        calls.clear();
+        device.Post(AppMsg::SyncPointStore, 1);
+        EXPECT_EQ(calls, (synchronised ? QStringList{"0 point", "3 point"} : QStringList{}));
+    }
+    delete dmMain;
+    dmMain = nullptr;
 }
 
 TEST(MessageHub, WindowsOfOneModelShowDistinctColumns)
