@@ -517,3 +517,23 @@ TEST(MainWindowFixes, ACancelledSessionEndBringsTheExitQuestionBack)
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(BoxRecorder::boxes().isEmpty());
 }
+
+TEST(SensorTuning, OneAtATimeAndEndedWithTheMainWindow)
+{
+    auto engine = std::make_unique<emu::TuningSensorEmulator>();
+    emu::TuningSensorEmulator *sensor = engine.get();
+    sensor->SetTuningResult(std::nullopt, 0);
+    FoundDevice device(std::move(engine));
+    device.Post(AppMsg::TuneSensor, 0, 300);
+    ASSERT_TRUE(device.main->IsTuning());
+    // A second request while one runs is not passed to the sensor.
+    device.Post(AppMsg::TuneSensor, 0, 300);
+    EXPECT_EQ(sensor->TuningCount(), 1);
+    // Closing the program frees the progress window and ends the tuning without a box.
+    device.main->Cleanup();
+    EXPECT_FALSE(device.main->IsTuning());
+    EXPECT_EQ(ProgressOf(*device.main), nullptr);
+    EXPECT_FALSE(device.main->ActionListsSuspended());
+    device.main.reset();
+    EXPECT_TRUE(BoxRecorder::boxes().isEmpty());
+}
