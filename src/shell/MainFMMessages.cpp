@@ -6,11 +6,11 @@
 
 #include "catalogue/MainDM.h"
 #include "core/Device.h"
+#include "measure/MarkerNotice.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/AppMessage.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
-#include "shell/NoticeMarker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,7 +77,8 @@ void TfmMain::aeMainMessage(const AppMessageEvent &message)
         }
         case AppMsg::MarkerMoved:
         case AppMsg::MarkerMoved2: {
-            LineMarker *marker = NoticeMarker(message);
+            // Only a guarded marker is taken: a bare number is never read as an object.
+            LineMarker *marker = MarkerMovedEvent::MarkerOf(message);
             if (!marker)
                 break;
             for (TfmMeasureMDI *window : measureWindows(m_mdi)) {
