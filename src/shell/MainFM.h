@@ -185,6 +185,9 @@ private:
     // Runs an action handler; an error it raises is shown the way the program shows errors.
     void guarded(const std::function<void()> &handler);
     // --- message hub
+    // Runs the stop action when a measurement runs (also while the actions are suspended);
+    // false when none runs.
+    bool stopMeasurement();
     void distinctColumnChoosers(TfmMeasureMDI *sender);
     void measureWindowClosed(int index);
     void setDeviceFrequency(int index, int period);

@@ -70,7 +70,7 @@ void TfmMain::aeMainMessage(const AppMessageEvent &message)
         case AppMsg::StartNotWritten:
         case AppMsg::NoReplyOrReadFailed: {
             // The stop does nothing when no measurement runs; the box comes every time.
-            Action(QStringLiteral("acMeasureStop"))->trigger();
+            stopMeasurement();
             const int text = message.message() == AppMsg::StartNotWritten ? kSendFailed : kReceiveFailed;
             ShowMessage(this, LoadStr(text), Caption::Warning, QMessageBox::Warning);
             break;
@@ -134,10 +134,8 @@ void TfmMain::aeMainMessage(const AppMessageEvent &message)
             setDeviceFrequency(int(wParam), int(lParam));
             break;
         case AppMsg::SensorUnplugged: {
-            QAction *stop = Action(QStringLiteral("acMeasureStop"));
-            if (!stop->isEnabled())
+            if (!stopMeasurement())
                 break;
-            stop->trigger();
             ShowMessage(this,
                         QStringLiteral("Внимание! Измерения были остановлены.\r\nДатчик ") +
                             SensorModelCode(int(wParam)) + QStringLiteral(", подключенный к порту ") +
@@ -152,6 +150,26 @@ void TfmMain::aeMainMessage(const AppMessageEvent &message)
     } catch (const std::exception &e) {
         ShowError(this, QString::fromUtf8(e.what()));
     }
+}
+
+bool TfmMain::stopMeasurement()
+{
+    QAction *stop = Action(QStringLiteral("acMeasureStop"));
+    // A suspension keeps the action off, not the measurement: it is stopped all the same.
+    const bool suspended = m_suspendedActions.contains(stop);
+    if (!stop->isEnabled() && !suspended)
+        return false;
+    if (suspended) {
+        stop->setEnabled(true);
+        stop->trigger();
+        if (stop->isEnabled())
+            stop->setEnabled(false);
+        else
+            m_suspendedActions.removeAll(stop);
+        return true;
+    }
+    stop->trigger();
+    return true;
 }
 
 void TfmMain::distinctColumnChoosers(TfmMeasureMDI *sender)

@@ -156,21 +156,33 @@ TEST(MessageHub, StopNoticesStopTheMeasurementAndWarn)
         {"unplugged", {AppMsg::SensorUnplugged}, true, 1, {unplugged}},
         {"unplugged, idle", {AppMsg::SensorUnplugged}, false, 0, {}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        BoxRecorder::boxes().clear();
-        const int *stops = FakeMeasurement(*device.main, c.measuring);
-        for (int message : c.messages)
-            device.Post(message, message == AppMsg::SensorUnplugged ? 2 : 1);
-        EXPECT_EQ(*stops, c.stops);
-        QStringList texts;
-        for (const ShownBox &box : BoxRecorder::boxes()) {
-            texts.append(box.text);
-            EXPECT_EQ(box.caption, QStringLiteral("Внимание"));
-            EXPECT_EQ(box.icon, QMessageBox::Warning);
+    const bool suspendedToo[] = {false, true};
+    // A suspension of the actions (a sensor table being read) does not keep a measurement from
+    // being stopped.
+    for (const bool suspended : suspendedToo)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (suspended ? ", suspended" : ""));
+            BoxRecorder::boxes().clear();
+            const int *stops = FakeMeasurement(*device.main, c.measuring);
+            if (suspended)
+                device.main->SuspendActionLists(true);
+            for (int message : c.messages)
+                device.Post(message, message == AppMsg::SensorUnplugged ? 2 : 1);
+            EXPECT_EQ(*stops, c.stops);
+            if (suspended) {
+                EXPECT_FALSE(device.main->Action("acMeasureStop")->isEnabled());
+                device.main->SuspendActionLists(false);
+                // Once stopped, resuming does not switch the stop back on.
+                EXPECT_EQ(device.main->Action("acMeasureStop")->isEnabled(), c.measuring && c.stops == 0);
+            }
+            QStringList texts;
+            for (const ShownBox &box : BoxRecorder::boxes()) {
+                texts.append(box.text);
+                EXPECT_EQ(box.caption, QStringLiteral("Внимание"));
+                EXPECT_EQ(box.icon, QMessageBox::Warning);
+            }
+            EXPECT_EQ(texts, c.texts);
         }
-        EXPECT_EQ(texts, c.texts);
-    }
 }
 
 TEST(MessageHub, MarkersAndStoredPointsReachEveryOtherWindow)
