@@ -16,17 +16,6 @@ constexpr uint32_t TextReplyLength = 39;
 constexpr int MaxHubPorts = 4;
 constexpr int MaxAnswerLength = 129; // answer bytes after a CONNECT length byte
 
-// Blanks and control characters off both ends.
-QString TrimBlanks(const QString &text)
-{
-    int begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= ' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString BytesToText(const uint8_t *bytes, uint32_t count)
 {
     return FromCp1251(QByteArray(reinterpret_cast<const char *>(bytes), int(count)));

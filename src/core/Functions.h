@@ -34,3 +34,7 @@ QString GetVersionInfoString(const QString &fileName, const QString &key);
 
 // Whether the program runs under a Windows compatibility layer: never on this build.
 bool IsWine();
+
+// The text without the blanks and control characters (every code up to blank, NUL
+// included) at both ends: how device replies are trimmed.
+QString TrimBlanks(const QString &text);

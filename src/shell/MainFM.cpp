@@ -33,6 +33,8 @@ namespace
 {
 
 constexpr int kExitQuestion = 5003;
+// How long a session end may take before the exit question comes back.
+constexpr int kSessionEndGraceMs = 30000;
 
 // Background of the multiple-document area by the data module's mode.
 QColor modeColour(int mode, const QColor &buttonFace)
@@ -102,8 +104,11 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
     SetAppMessageReceiver(this);
     MeasureHost::Set(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
-        // The desktop session ends: close without asking.
-        m_endingSession = true;
+        // The desktop session is about to end: close without asking. The session manager
+        // tells nothing when the end is cancelled, so the question comes back once its
+        // round has passed without ending the program.
+        WMQueryEndSession();
+        QTimer::singleShot(kSessionEndGraceMs, this, [this] { WMEndSession(false); });
     });
 }
 
@@ -118,6 +123,8 @@ TfmMain::~TfmMain()
 
 void TfmMain::Cleanup()
 {
+    // A tuning in progress ends before its device goes.
+    delete m_tuning.data();
     if (MeasureHost::Get() == this)
         MeasureHost::Set(nullptr);
     delete m_presentationWindow.data();
@@ -195,6 +202,20 @@ void TfmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool TfmMain::WMQueryEndSession()
+{
+    m_endingSession = true;
+    return true;
+}
+
+void TfmMain::WMEndSession(bool ending)
+{
+    if (ending)
+        close();
+    else
+        m_endingSession = false;
+}
+
 void TfmMain::acFileExitExecute()
 {
     close();
@@ -207,6 +228,10 @@ bool TfmMain::event(QEvent *event)
     if (event->type() == QEvent::StatusTip) {
         if (!m_statusPanels.isEmpty())
             m_statusPanels.first()->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    if (event->type() == AppMessageEvent::eventType()) {
+        aeMainMessage(*static_cast<AppMessageEvent *>(event));
         return true;
     }
     return QMainWindow::event(event);

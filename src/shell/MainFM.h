@@ -28,7 +28,9 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class AppMessageEvent;
 class SensorWindows;
+class TfmMeasureMDI;
 class tDevice;
 class tSettings;
 struct tDeviceInfo;
@@ -127,6 +129,30 @@ public:
     // The period that the device parameters action last read or set.
     int DeviceFrequency() const { return m_deviceFrequency; }
 
+    // --- message hub
+    // The one handler of the notices posted to the application window (AppMsg numbers);
+    // numbers it does not know pass untouched.
+    void aeMainMessage(const AppMessageEvent &message);
+    // Suspends (true) or resumes (false) every action of every window, so that no shortcut,
+    // menu item or tool button runs while a sensor is busy. Suspensions nest.
+    void SuspendActionLists(bool suspend);
+    bool ActionListsSuspended() const { return m_suspendCount > 0; }
+    // The sensors of the Y-versus-X modes (-100: none).
+    int XListIndex() const { return m_xIndex; }
+    int YListIndex() const { return m_yIndex; }
+    void SetXYListIndexes(int x, int y);
+    // Makes anew the window of a list index that closed itself to be re-created for another
+    // hub sub-sensor; false when it was not re-created (the window factory implements it).
+    bool RecreateWindow(int index);
+    // Sensor tuning: passes "TUNING" to the sensor of a list index and waits for its result
+    // byte under a cancellable progress window, `seconds` a budget. One at a time.
+    void StartTuning(int index, int seconds);
+    bool IsTuning() const { return !m_tuning.isNull(); }
+    // The desktop session asks whether the program may end (it may, without the exit
+    // question), and then tells whether it really ends or the end was cancelled.
+    bool WMQueryEndSession();
+    void WMEndSession(bool ending);
+
 Q_SIGNALS:
     // A device period was set for every device (the measurement windows take it over).
     void DevicePeriodChanged(int period);
@@ -158,6 +184,13 @@ private:
     void tile(Qt::Orientation orientation);
     // Runs an action handler; an error it raises is shown the way the program shows errors.
     void guarded(const std::function<void()> &handler);
+    // --- message hub
+    // Runs the stop action when a measurement runs (also while the actions are suspended);
+    // false when none runs.
+    bool stopMeasurement();
+    void distinctColumnChoosers(TfmMeasureMDI *sender);
+    void measureWindowClosed(int index);
+    void setDeviceFrequency(int index, int period);
 
     std::unique_ptr<tSettings> m_settings;
     DeviceList m_devices;
@@ -170,6 +203,10 @@ private:
     int m_xIndex = -100;
     int m_yIndex = -100;
     bool m_endingSession = false;
+    // --- message hub
+    int m_suspendCount = 0;
+    QList<QPointer<QAction>> m_suspendedActions;
+    QPointer<QObject> m_tuning;
     bool m_cleanedUp = false;
 
     // Windows the main window owns besides its MDI children (made by later parts).

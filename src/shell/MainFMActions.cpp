@@ -169,7 +169,8 @@ void TfmMain::applyHiddenSet()
 
 void TfmMain::UpdateActions()
 {
-    if (m_actions.empty())
+    // A suspension keeps every action off until it is resumed.
+    if (m_actions.empty() || m_suspendCount > 0)
         return;
     QAction *stop = Action(QStringLiteral("acMeasureStop"));
     const bool measuring = stop && stop->isEnabled();

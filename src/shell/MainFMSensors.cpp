@@ -48,6 +48,23 @@ QTreeWidgetItem *makeLine(int index, const QStringList &texts, bool checkable)
     return line;
 }
 
+// The name of a device that fits the port panel: a serial port by its short name
+// ("ttyUSB0", "BT-rfcomm0", "pts/3"), not its whole device path.
+QString panelName(const tDevice &device)
+{
+    QString name = device.GetDisplayName();
+    const QString bluetooth = QStringLiteral("BT-");
+    const bool prefixed = name.startsWith(bluetooth);
+    QString path = prefixed ? name.mid(bluetooth.size()) : name;
+    if (!path.contains(QLatin1Char('/')))
+        return name;
+    if (path.startsWith(QLatin1String("/dev/")))
+        path = path.mid(5);
+    else
+        path = path.section(QLatin1Char('/'), -1);
+    return prefixed ? bluetooth + path : path;
+}
+
 } // namespace
 
 int TfmMain::LineCount(const tDevice *device, const tDeviceInfo &info)
@@ -201,7 +218,7 @@ void TfmMain::ShowPorts()
 {
     QStringList names;
     for (const auto &device : m_devices)
-        names.append(device->GetDisplayName());
+        names.append(panelName(*device));
     StatusPanel(2)->setText(names.isEmpty() ? QStringLiteral("<НЕТ>") : names.join(QLatin1Char(',')));
     stbMainResize();
 }

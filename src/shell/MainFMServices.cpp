@@ -4,6 +4,7 @@
 
 #include "core/Device.h"
 #include "core/Exceptions.h"
+#include "core/Functions.h"
 #include "core/forms/CommandFM.h"
 #include "shell/IDFM.h"
 #include "shell/InputQuery.h"
@@ -30,7 +31,9 @@ void TfmMain::acMeasureParamsExecute()
         QString reply;
         if (!device->Request(QStringLiteral("FREQ=?"), 39, reply, 1500))
             throw Exception(QStringLiteral("Can't get freq."));
-        reply = reply.trimmed();
+        // Blanks and control bytes off both ends, NUL padding included, as device replies
+        // are read everywhere.
+        reply = TrimBlanks(reply);
         bool ok = false;
         const int period = reply.toInt(&ok);
         if (!ok)

@@ -120,7 +120,8 @@ TEST_F(TwoDevices, SearchRunsHalfASecondAfterShowingAndListsTheSensors)
     EXPECT_EQ(main.GetDeviceByIndex(4, &port), main.Devices()[1].get());
     EXPECT_EQ(port, 3);
     EXPECT_EQ(main.GetDeviceByIndex(5), nullptr);
-    EXPECT_EQ(main.StatusPanel(2)->text(), QString::number(kFtdiLocation) + "," + hub.Path());
+    // The serial port by its short name ("pts/N"), which fits the panel.
+    EXPECT_EQ(main.StatusPanel(2)->text(), QString::number(kFtdiLocation) + "," + hub.Path().mid(5));
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_TRUE(main.Action("acMeasureList")->isEnabled());
     EXPECT_TRUE(main.Action("acMeasureInfo")->isEnabled());
@@ -216,7 +217,7 @@ TEST_F(TwoDevices, ReconnectAsksFirstAndNoKeepsEverything)
     main.acMeasureConnectExecute();
     ASSERT_EQ(BoxRecorder::boxes().size(), 1);
     EXPECT_EQ(BoxRecorder::boxes()[0].text,
-              FormatStr(LoadStr(15000), {QString::number(kFtdiLocation) + "," + hub.Path()}));
+              FormatStr(LoadStr(15000), {QString::number(kFtdiLocation) + "," + hub.Path().mid(5)}));
     EXPECT_EQ(BoxRecorder::boxes()[0].caption, QStringLiteral("Подтверждение"));
     EXPECT_EQ(main.Devices()[0].get(), first);
     EXPECT_EQ(main.SensorList()->topLevelItemCount(), 5);
