@@ -204,6 +204,12 @@ bool TfmMain::event(QEvent *event)
 {
     // Hints of the control under the mouse go to the first status panel, leaving the
     // other panels in view.
+    // A measurement thread queued a packet: the data pump runs.
+    if (event->type() == AppMessageEvent::eventType() &&
+        static_cast<AppMessageEvent *>(event)->message() == AppMsg::PacketQueued) {
+        PacketQueued();
+        return true;
+    }
     if (event->type() == QEvent::StatusTip) {
         if (!m_statusPanels.isEmpty())
             m_statusPanels.first()->setText(static_cast<QStatusTipEvent *>(event)->tip());

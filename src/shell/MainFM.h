@@ -124,6 +124,25 @@ public:
     void acHelpAboutExecute();
     void acFileExitExecute();
 
+    // --- data pump and window factory
+    // The first measurement window among the MDI children, in child order, whose Tag is
+    // `index` (a closing window has Tag -3 and is never found); null when none.
+    TfmMeasureMDI *FindMeasureWindow(int index) const;
+    // Every measurement window among the MDI children, in child order.
+    QList<TfmMeasureMDI *> MeasureWindows() const;
+    void acMeasureStartExecute();
+    void acMeasureStopExecute();
+    void acMeasureTestExecute();
+    // A measurement thread queued a packet (WM_APP+102): the pump timer runs.
+    void PacketQueued();
+    // One tick of the data pump: drains every device's queue and hands each window its
+    // sub-channel's bytes of the tick.
+    void tmStartTimeTimer();
+    // True when the chosen laboratory work finds its sensors (always without a work).
+    bool CheckSetupComplete();
+    // Tenths of a second since the measurement started.
+    quint64 ElapsedTenths() const { return m_elapsedTenths; }
+
     // The period that the device parameters action last read or set.
     int DeviceFrequency() const { return m_deviceFrequency; }
 
@@ -193,6 +212,14 @@ private:
     QLabel *imExperiment = nullptr;
     QList<QLabel *> m_statusPanels;
     int m_expandedWidth = 0;
+
+    // --- data pump
+    bool updatePumpAction(const QString &name, bool devices, bool &enabled) const;
+    void showElapsedTime();
+    void stopAutoAdd();
+    qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
+    quint64 m_elapsedTenths = 0;
+    bool m_pumpBusy = false;
 };
 
 // The one main window, made by the start routine.
