@@ -216,6 +216,8 @@ private:
     // --- data pump
     bool updatePumpAction(const QString &name, bool devices, bool &enabled) const;
     void showElapsedTime();
+    // One pass of the pump; `final`: the last pass at Stop, while the timer may be off.
+    void pump(bool final);
     void stopAutoAdd();
     qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
     quint64 m_elapsedTenths = 0;

@@ -156,6 +156,10 @@ void TfmMain::acMeasureStartExecute()
 
 void TfmMain::acMeasureStopExecute()
 {
+    // What the devices queued before Stop still reaches the windows: the user stops the
+    // recording, not the data already measured.
+    if (Action(QStringLiteral("acMeasureStop"))->isEnabled())
+        pump(true);
     Timer(QStringLiteral("tmStartTime"))->stop();
     Action(QStringLiteral("acMeasureStop"))->setEnabled(false);
     lvSensors->setEnabled(true);
@@ -198,9 +202,14 @@ void TfmMain::showElapsedTime()
 
 void TfmMain::tmStartTimeTimer()
 {
+    pump(false);
+}
+
+void TfmMain::pump(bool final)
+{
     QAction *stop = Action(QStringLiteral("acMeasureStop"));
-    QTimer *pump = Timer(QStringLiteral("tmStartTime"));
-    const auto running = [stop, pump] { return stop->isEnabled() && pump->isActive(); };
+    QTimer *timer = Timer(QStringLiteral("tmStartTime"));
+    const auto running = [stop, timer, final] { return stop->isEnabled() && (final || timer->isActive()); };
     // A box shown by a tick runs its own event loop; a tick from inside it would hand the
     // windows later bytes before the earlier ones of this tick.
     if (m_pumpBusy)
@@ -224,9 +233,10 @@ void TfmMain::tmStartTimeTimer()
                 for (const QString &line : FrameSplitter::MalformedFrameLog(packet.Data, packet.Size))
                     LogToProgramLog(line);
                 delete[] packet.Data;
+                // The stop drains nothing more: the busy pump refuses the nested pass.
                 acMeasureStopExecute();
                 ShowMessage(this, LoadStr(kBadPacket), Caption::Warning, QMessageBox::Warning);
-                break;
+                return;
             }
             delete[] packet.Data;
             if (status == FrameSplitter::FrameStatus::Empty)
@@ -237,8 +247,9 @@ void TfmMain::tmStartTimeTimer()
     if (!running())
         return;
     // One block per list index and tick: each window parses and redraws once per tick.
+    const QList<TfmMeasureMDI *> windows = MeasureWindows();
     for (const auto &[index, block] : splitter.Blocks()) {
-        for (TfmMeasureMDI *window : MeasureWindows()) {
+        for (TfmMeasureMDI *window : windows) {
             if (window->Tag == index)
                 window->ParseData(block);
         }

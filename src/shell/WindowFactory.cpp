@@ -92,6 +92,12 @@ void RegisterMeasureWindowClass(const QString &className, MeasureWindowCreator c
     registry()[className] = std::move(creator);
 }
 
+void UnregisterMeasureWindowClass(const QString &className)
+{
+    if (className != kBase)
+        registry().erase(className);
+}
+
 bool IsMeasureWindowClassRegistered(const QString &className)
 {
     return registry().count(className) != 0;

@@ -18,6 +18,7 @@ using MeasureWindowCreator = std::function<TfmMeasureMDI *()>;
 
 // Adds or replaces the creator of a class. "TfmMeasureMDI" is always registered.
 void RegisterMeasureWindowClass(const QString &className, MeasureWindowCreator creator);
+void UnregisterMeasureWindowClass(const QString &className);
 bool IsMeasureWindowClassRegistered(const QString &className);
 // The class actually made for `className`: the class itself when it is registered, else
 // the first registered class on its way to the measurement window base:
