@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqcustomplot-dev libjpeg62-turbo-dev libudev-dev libftdi1-dev qt6-connectivity-dev
+  libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3
+  python3 sox
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
