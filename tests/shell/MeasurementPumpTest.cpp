@@ -10,6 +10,7 @@
 #include "measure/MeasureMDIFM.h"
 #include "measure/PackedDecimalParser.h"
 #include "platform/StringTable.h"
+#include "shell/InputQuery.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactory.h"
 
@@ -310,4 +311,70 @@ TEST(MeasurementPump, StartWithoutATickedSensorIsRefused)
     EXPECT_EQ(BoxRecorder::boxes()[0].text, LoadStr(15004));
     EXPECT_EQ(BoxRecorder::boxes()[0].caption, LoadStr(Caption::Warning));
     EXPECT_FALSE(main->Devices()[0]->IsMeasuring());
+}
+
+TEST(MeasurementPump, StartIsRefusedByAWindowThatIsNotReady)
+{
+    RecordingBase decimal;
+    emu::PtyEmulator hub;
+    ConfigureHub(hub.Engine(), false);
+    ASSERT_TRUE(hub.Start());
+    TestProgramFolder folder(
+        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    BoxRecorder boxes;
+    std::unique_ptr<TfmMain> main = StartProgram();
+    ASSERT_NE(main->FindMeasureWindow(2), nullptr);
+    main->FindMeasureWindow(2)->ReadyState = 0;
+    main->acMeasureStartExecute();
+    ASSERT_EQ(BoxRecorder::boxes().size(), 1);
+    EXPECT_EQ(
+        BoxRecorder::boxes()[0].text,
+        QStringLiteral("Внимание! Невозможно начать измерения.\r\nДатчик V547, подключенный к порту 2, не "
+                       "готов к проведению измерений."));
+    EXPECT_FALSE(main->Devices()[0]->IsMeasuring());
+    EXPECT_FALSE(main->Action("acMeasureStop")->isEnabled());
+}
+
+TEST(MeasurementPump, TheChannelTestNamesThePassOfTheDeviceThatFailed)
+{
+    const struct {
+        const char *what;
+        bool firstFails;
+        QString text;
+    } cases[] = {
+        {"both pass", false, QStringLiteral("Проходов 3:\r\nОшибок не обнаружено.")},
+        // The first hub fails at its first pass; the second passes all three.
+        {"first fails", true, QStringLiteral("Проход 0:\r\nУстройство:")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::PtyEmulator first, second;
+        if (c.firstFails) {
+            QByteArray pattern(256, '\0');
+            for (int i = 0; i < 256; ++i)
+                pattern[i] = char(i == 7 ? 0 : i);
+            first.Engine().SetTestPattern(pattern);
+        }
+        ASSERT_TRUE(first.Start());
+        ASSERT_TRUE(second.Start());
+        TestProgramFolder folder({"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0",
+                                  "SerialPorts=" + first.Path() + ";" + second.Path()});
+        BoxRecorder boxes;
+        auto main = std::make_unique<TfmMain>();
+        main->acMeasureConnectExecute();
+        ASSERT_EQ(main->Devices().size(), 2u);
+        SetInputQueryHook([](const QString &, const QString &, QString &value) {
+            value = QStringLiteral("3");
+            return true;
+        });
+        main->acMeasureTestExecute();
+        SetInputQueryHook(nullptr);
+        ASSERT_EQ(BoxRecorder::boxes().size(), 1);
+        EXPECT_TRUE(BoxRecorder::boxes()[0].text.startsWith(c.text))
+            << BoxRecorder::boxes()[0].text.toStdString();
+        EXPECT_EQ(BoxRecorder::boxes()[0].icon,
+                  c.firstFails ? QMessageBox::Warning : QMessageBox::Information);
+        EXPECT_EQ(first.Engine().RequestCount("TEST"), c.firstFails ? 1 : 3);
+        EXPECT_EQ(second.Engine().RequestCount("TEST"), 3);
+    }
 }
