@@ -128,7 +128,7 @@ public:
     // The first measurement window among the MDI children, in child order, whose Tag is
     // `index` (a closing window has Tag -3 and is never found); null when none.
     TfmMeasureMDI *FindMeasureWindow(int index) const;
-    // Every measurement window among the MDI children, in child order.
+    // Every measurement window among the MDI children, in child order (not those closing).
     QList<TfmMeasureMDI *> MeasureWindows() const;
     void acMeasureStartExecute();
     void acMeasureStopExecute();

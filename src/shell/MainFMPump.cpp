@@ -54,7 +54,10 @@ QList<TfmMeasureMDI *> TfmMain::MeasureWindows() const
     if (!m_mdi)
         return windows;
     for (QMdiSubWindow *frame : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto *window = qobject_cast<TfmMeasureMDI *>(frame->widget()))
+        // A window closed by the factory waits for its deletion with Tag -3: it takes no
+        // part in measuring any more.
+        auto *window = qobject_cast<TfmMeasureMDI *>(frame->widget());
+        if (window && window->Tag != -3)
             windows.append(window);
     }
     return windows;

@@ -15,6 +15,7 @@
 #include "shell/WindowFactory.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -377,4 +378,41 @@ TEST(MeasurementPump, TheChannelTestNamesThePassOfTheDeviceThatFailed)
         EXPECT_EQ(first.Engine().RequestCount("TEST"), c.firstFails ? 1 : 3);
         EXPECT_EQ(second.Engine().RequestCount("TEST"), 3);
     }
+}
+
+TEST(MeasurementPump, AHubWindowOpensOnItsActiveSubSensorAndIsMadeAnewWhenItAsks)
+{
+    emu::PtyEmulator hub;
+    emu::SensorEmulator &engine = hub.Engine();
+    engine.SetPorts({emu::PortConfig::Empty(), emu::PortConfig::Empty(), emu::PortConfig::Sensor("HX47"),
+                     emu::PortConfig::Empty()});
+    const auto text = [](const QByteArray &data) { return emu::SensorEmulator::ConnectAnswer(data, 39); };
+    engine.SetConnectAnswer("HARDWARE_SENSORS_COUNT=?", text("2"));
+    engine.SetConnectAnswer("HARDWARE_SENSOR=0", text("Temp"));
+    engine.SetConnectAnswer("HARDWARE_SENSOR=1", text("Light"));
+    engine.SetConnectAnswer("ACTIVE_HARDWARE_SENSOR=?", text("1"));
+    ASSERT_TRUE(hub.Start());
+    TestProgramFolder folder(
+        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    BoxRecorder boxes;
+    std::unique_ptr<TfmMain> main = StartProgram();
+    ASSERT_EQ(main->MeasureWindows().size(), 1);
+    TfmMeasureMDI *window = main->FindMeasureWindow(2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("2 : Light"));
+
+    // The window closes itself to be made for the other sub-sensor; clearing its line makes
+    // the new window in the old one's place and ticks the line again.
+    window->parentWidget()->setGeometry(10, 20, 300, 200);
+    window->cbMultiSensor->setCurrentIndex(0);
+    window->ReopenRequested = true;
+    QTreeWidgetItem *line = main->SensorList()->topLevelItem(2);
+    line->setCheckState(0, Qt::Unchecked);
+    TfmMeasureMDI *again = main->FindMeasureWindow(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, window);
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("2 : Temp"));
+    EXPECT_EQ(again->parentWidget()->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(line->checkState(0), Qt::Checked);
+    EXPECT_EQ(main->MeasureWindows().count(again), 1);
 }
