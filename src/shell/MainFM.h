@@ -138,7 +138,8 @@ public:
     // One tick of the data pump: drains every device's queue and hands each window its
     // sub-channel's bytes of the tick.
     void tmStartTimeTimer();
-    // True when the chosen laboratory work finds its sensors (always without a work).
+    // Whether the set-up suits the chosen laboratory work; true until works bind their
+    // sensors to the windows.
     bool CheckSetupComplete();
     // Tenths of a second since the measurement started.
     quint64 ElapsedTenths() const { return m_elapsedTenths; }
