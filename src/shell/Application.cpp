@@ -10,6 +10,7 @@
 #include "shell/DriverWarnings.h"
 #include "shell/MainFM.h"
 #include "shell/ShellIcons.h"
+#include "shell/WindowFactory.h"
 
 #include <QApplication>
 #include <QFont>
@@ -68,6 +69,7 @@ void run()
         if (!dmMain)
             dmMain = new TdmMain();
         fmMain = new TfmMain();
+        fmMain->SetSensorWindows(std::make_unique<WindowFactory>());
         fmMain->showMaximized();
         quitLaterUnderTest();
         QApplication::exec();

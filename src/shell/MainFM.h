@@ -126,6 +126,26 @@ public:
     void acHelpAboutExecute();
     void acFileExitExecute();
 
+    // --- data pump and window factory
+    // The first measurement window among the MDI children, in child order, whose Tag is
+    // `index` (a closing window has Tag -3 and is never found); null when none.
+    TfmMeasureMDI *FindMeasureWindow(int index) const;
+    // Every measurement window among the MDI children, in child order (not those closing).
+    QList<TfmMeasureMDI *> MeasureWindows() const;
+    void acMeasureStartExecute();
+    void acMeasureStopExecute();
+    void acMeasureTestExecute();
+    // A measurement thread queued a packet (WM_APP+102): the pump timer runs.
+    void PacketQueued();
+    // One tick of the data pump: drains every device's queue and hands each window its
+    // sub-channel's bytes of the tick.
+    void tmStartTimeTimer();
+    // Whether the set-up suits the chosen laboratory work; true until works bind their
+    // sensors to the windows.
+    bool CheckSetupComplete();
+    // Tenths of a second since the measurement started.
+    quint64 ElapsedTenths() const { return m_elapsedTenths; }
+
     // The period that the device parameters action last read or set.
     int DeviceFrequency() const { return m_deviceFrequency; }
 
@@ -230,6 +250,16 @@ private:
     QLabel *imExperiment = nullptr;
     QList<QLabel *> m_statusPanels;
     int m_expandedWidth = 0;
+
+    // --- data pump
+    bool updatePumpAction(const QString &name, bool devices, bool &enabled) const;
+    void showElapsedTime();
+    // One pass of the pump; `final`: the last pass at Stop, while the timer may be off.
+    void pump(bool final);
+    void stopAutoAdd();
+    qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
+    quint64 m_elapsedTenths = 0;
+    bool m_pumpBusy = false;
 };
 
 // The one main window, made by the start routine.

@@ -59,6 +59,9 @@ void TfmMain::createActions()
         {QStringLiteral("acWindowCloseAll"), &TfmMain::acWindowCloseAllExecute},
         {QStringLiteral("acHelpContent"), &TfmMain::acHelpContentExecute},
         {QStringLiteral("acHelpAbout"), &TfmMain::acHelpAboutExecute},
+        {QStringLiteral("acMeasureStart"), &TfmMain::acMeasureStartExecute},
+        {QStringLiteral("acMeasureStop"), &TfmMain::acMeasureStopExecute},
+        {QStringLiteral("acMeasureTest"), &TfmMain::acMeasureTestExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);
@@ -189,6 +192,8 @@ void TfmMain::UpdateActions()
             enabled = !(devices && measuring);
         else if (name == QLatin1String("acMeasureChooseExperiment"))
             enabled = !measuring;
+        else if (updatePumpAction(name, devices, enabled))
+            ;
         else if (name.startsWith(QLatin1String("acWindow")))
             enabled = children;
         action->setEnabled(enabled);

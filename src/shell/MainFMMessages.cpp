@@ -67,6 +67,10 @@ void TfmMain::aeMainMessage(const AppMessageEvent &message)
     const std::intptr_t lParam = message.lParam();
     try {
         switch (message.message()) {
+        case AppMsg::PacketQueued:
+            // A measurement thread queued a packet: the data pump runs.
+            PacketQueued();
+            break;
         case AppMsg::StartNotWritten:
         case AppMsg::NoReplyOrReadFailed: {
             // The stop does nothing when no measurement runs; the box comes every time.

@@ -1,8 +1,8 @@
-// Re-creating a hub window for another sub-sensor belongs to the window factory; until the
-// factory is in place nothing is re-created, and the closed window's line is cleared.
+// A hub window that closed itself to show another sub-sensor is made anew by the factory.
 #include "shell/MainFM.h"
+#include "shell/WindowFactory.h"
 
-bool TfmMain::RecreateWindow(int)
+bool TfmMain::RecreateWindow(int index)
 {
-    return false;
+    return WindowFactory::RecreateWindow(*this, index) != nullptr;
 }

@@ -191,7 +191,7 @@ void TfmMain::createTimers()
         void (TfmMain::*handler)();
     } timers[] = {
         {"tmTime", 500, &TfmMain::tmTimeTimer},
-        {"tmStartTime", 50, nullptr}, // the data pump comes with measuring
+        {"tmStartTime", 50, &TfmMain::tmStartTimeTimer}, // the data pump
         {"tmStartup", 500, &TfmMain::tmStartupTimer},
         {"tmOnce", 1000, nullptr}, // periodic single measurement
         {"tmBT", 1000, nullptr},   // Bluetooth presence watch
