@@ -1,16 +1,11 @@
 #pragma once
 // The measurement windows' axis rules over plain (minimum, maximum) pairs, so they hold
 // for any plot: keeping a new abscissa visible, and the per-axis zoom history.
+#include "platform/plot/AxisRules.h"
+
 #include <map>
 #include <optional>
-#include <utility>
 #include <vector>
-
-struct AxisRange {
-    double Min = 0;
-    double Max = 0;
-    bool operator==(const AxisRange &) const = default;
-};
 
 // The horizontal axis after a point at x was added. Past the maximum: with autoMax the
 // maximum grows by a quarter of the axis span, else with autoMin by a quarter of

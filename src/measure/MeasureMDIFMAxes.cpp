@@ -1,23 +1,70 @@
-// The X axis of a measurement window: keeping new points visible, the zoom history, and
-// the notice that a marker moved.
+// The X axis of a measurement window: keeping new points visible, the zoom history, the
+// value axis caption, and the notice that a marker moved.
+#include "measure/MarkerNotice.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/plot/XYPlot.h"
 
-void TfmMeasureMDI::FitXAxis(XYLine *, double) {}
-
-PlotAxis *TfmMeasureMDI::XAxisOf(XYLine *) const
+void TfmMeasureMDI::FitXAxis(XYLine *series, double x)
 {
-    return nullptr;
+    PlotAxis *axis = XAxisOf(series);
+    if (!axis)
+        return;
+    const AxisRange before = axis->Range();
+    const AxisRange after = FitAxisRange(before, x, AutoXMin, AutoXMax, MaxX - MinX);
+    // Only the limits that move are set, so the other keeps its automatic flag.
+    if (after.Min != before.Min && after.Max != before.Max)
+        axis->SetMinMax(after.Min, after.Max);
+    else if (after.Max != before.Max)
+        axis->SetMax(after.Max);
+    else if (after.Min != before.Min)
+        axis->SetMin(after.Min);
 }
 
-PlotAxis *TfmMeasureMDI::YAxisOf(XYLine *) const
+PlotAxis *TfmMeasureMDI::XAxisOf(XYLine *series) const
 {
-    return nullptr;
+    return series ? series->XAxis() : nullptr;
 }
 
-void TfmMeasureMDI::PushAxisRange(PlotAxis *) {}
+PlotAxis *TfmMeasureMDI::YAxisOf(XYLine *series) const
+{
+    return series ? series->YAxis() : nullptr;
+}
 
-void TfmMeasureMDI::PopAxisRange(PlotAxis *) {}
+void TfmMeasureMDI::PushAxisRange(PlotAxis *axis)
+{
+    if (axis)
+        ZoomHistory.Push(axis, axis->Range());
+}
 
-void TfmMeasureMDI::BroadcastMarker(LineMarker *) {}
+void TfmMeasureMDI::PopAxisRange(PlotAxis *axis)
+{
+    if (!axis)
+        return;
+    if (const std::optional<AxisRange> range = ZoomHistory.Pop(axis))
+        axis->SetMinMax(range->Min, range->Max);
+}
 
-void TfmMeasureMDI::ApplyValueAxisCaption() {}
+void TfmMeasureMDI::BroadcastMarker(LineMarker *marker)
+{
+    if (!marker)
+        return;
+    const int message = marker->PenColor() == PlotColors::Yellow ? AppMsg::MarkerMoved : AppMsg::MarkerMoved2;
+    PostMarkerMoved(message, Tag, marker);
+}
+
+LineMarker *MarkerMovedEvent::MarkerOf(const AppMessageEvent &event)
+{
+    const auto *notice = dynamic_cast<const MarkerMovedEvent *>(&event);
+    return notice ? qobject_cast<LineMarker *>(notice->Marker()) : nullptr;
+}
+
+void TfmMeasureMDI::ApplyValueAxisCaption()
+{
+    const QList<XYPlot *> plots = findChildren<XYPlot *>();
+    if (plots.size() != 1)
+        return;
+    QString caption = ValueCaption;
+    if (!Units.isEmpty())
+        caption += QStringLiteral(", ") + Units;
+    plots.first()->LeftAxis()->SetCaption(caption);
+}
