@@ -5,6 +5,7 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -71,6 +72,8 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
     bb0->setObjectName(QStringLiteral("bb0"));
     bb0->setVisible(row.Readout != ReadoutForm::Short);
+    bb0->setFixedSize(32, 24);
+    Plot0->installEventFilter(this);
 
     connect(Plot0, &XYPlot::MouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -318,4 +321,17 @@ void TfmModelWindow::Plot0DblClick()
 void TfmModelWindow::Plot0AxisZoom(PlotAxis *axis)
 {
     PushAxisRange(axis);
+}
+
+void TfmModelWindow::FormResize()
+{
+    bb0->move(Plot0->width() - bb0->width() - 5, 5);
+    bb0->raise();
+}
+
+bool TfmModelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Plot0 && event->type() == QEvent::Resize)
+        FormResize();
+    return TfmDatMeasureMDI::eventFilter(watched, event);
 }

@@ -48,8 +48,11 @@ public:
     void Plot0MouseUp(Qt::MouseButton button, int x, int y);
     void Plot0DblClick();
     void Plot0AxisZoom(PlotAxis *axis);
+    // Keeps bb0 at the top right corner of the plot.
+    void FormResize();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Controls of the model that are locked while measuring.
     virtual void SetModelControlsEnabled(bool) {}
     // Adds one averaged point and writes the status readout.
