@@ -5,7 +5,9 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -63,6 +65,7 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     lbData = new QLabel(cbMDI);
     lbData->setObjectName(QStringLiteral("lbData"));
     lbData->hide();
+    lbData->installEventFilter(this);
     AddToControlBar(lbData);
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));
@@ -323,6 +326,11 @@ void TfmModelWindow::Plot0AxisZoom(PlotAxis *axis)
     PushAxisRange(axis);
 }
 
+void TfmModelWindow::lbDataDblClick()
+{
+    QGuiApplication::clipboard()->setText(lbData->text());
+}
+
 void TfmModelWindow::FormResize()
 {
     bb0->move(Plot0->width() - bb0->width() - 5, 5);
@@ -333,5 +341,7 @@ bool TfmModelWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Plot0 && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == lbData && event->type() == QEvent::MouseButtonDblClick)
+        lbDataDblClick();
     return TfmDatMeasureMDI::eventFilter(watched, event);
 }

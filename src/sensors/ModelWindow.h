@@ -48,6 +48,8 @@ public:
     void Plot0MouseUp(Qt::MouseButton button, int x, int y);
     void Plot0DblClick();
     void Plot0AxisZoom(PlotAxis *axis);
+    // Copies the readout label as plain text.
+    void lbDataDblClick();
     // Keeps bb0 at the top right corner of the plot.
     void FormResize();
 

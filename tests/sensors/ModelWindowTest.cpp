@@ -10,9 +10,12 @@
 
 #include "platform/NumberFormat.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <cmath>
 #include <gmock/gmock.h>
