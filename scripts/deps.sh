@@ -5,8 +5,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqcustomplot-dev libjpeg62-turbo-dev libudev-dev libftdi1-dev qt6-connectivity-dev
+  libasound2-dev
+  libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3
+  python3 sox ffmpeg
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

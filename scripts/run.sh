@@ -2,6 +2,9 @@
 # Installs what is missing, builds, and starts Veltrin from the build tree.
 #
 #   bash scripts/run.sh [--emulate] [switches of Veltrin, e.g. -LOG]
+#   bash scripts/run.sh --generator [switches of Generator, e.g. -debug]
+#
+# --generator: starts the signal generator instead of Veltrin.
 #
 # --emulate: for a computer without sensors. Starts sensor-emulator (a four-port hub with
 # sensors D377 and R541 on ports 0 and 2) on a pseudo-terminal, and runs Veltrin from a
@@ -11,13 +14,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 emulate=0
+generator=0
 if [ "${1:-}" = "--emulate" ]; then
   emulate=1
+  shift
+elif [ "${1:-}" = "--generator" ]; then
+  generator=1
   shift
 fi
 
 bash scripts/deps.sh
 bash scripts/build.sh
+
+if [ "$generator" -eq 1 ]; then
+  exec build/bin/Generator "$@"
+fi
 
 if [ "$emulate" -eq 0 ]; then
   exec build/bin/Veltrin "$@"

@@ -5,7 +5,7 @@
 #include "platform/TextCodec.h"
 
 #include <QLocale>
-#include <QSaveFile>
+#include "platform/ReplaceFile.h"
 
 namespace ScenarioWriter
 {
@@ -198,12 +198,9 @@ void WriteScenarioFile(const tMyExperiment &work, const QString &path)
     if (FromCp1251(bytes) != text)
         throw Exception(QStringLiteral("The work \"%1\" holds characters that code page 1251 cannot hold.")
                             .arg(work.Name));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    file.write(bytes);
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    QString error;
+    if (!WriteFileReplacing(path, bytes, &error))
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, error));
 }
 
 QString ScenarioFileName(int number)

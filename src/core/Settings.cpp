@@ -8,7 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/ReplaceFile.h"
 
 namespace
 {
@@ -105,12 +105,9 @@ void tSettings::Save(const QString &fileName)
             bytes.append("\r\n");
         }
         // A temporary file renamed over the old one: a failed save never leaves half a file.
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file, out.errorString()));
-        out.write(bytes);
-        if (!out.commit())
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file, out.errorString()));
+        QString error;
+        if (!WriteFileReplacing(file, bytes, &error))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file, error));
     } else {
         try {
             IniFile ini(file);

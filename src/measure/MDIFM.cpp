@@ -2,6 +2,7 @@
 
 #include "measure/ProcessTable.h"
 #include "platform/AppMessage.h"
+#include "platform/widgets/FormTranslator.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -120,6 +121,15 @@ void TfmMDI::closeEvent(QCloseEvent *event)
         frame->deleteLater();
     else
         deleteLater();
+}
+
+void TfmMDI::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_translated) {
+        m_translated = true;
+        TranslateForm(this);
+    }
 }
 
 void TfmMDI::runDestroyHooks()

@@ -61,6 +61,9 @@ protected:
     QVBoxLayout *FormLayout() const { return m_layout; }
 
     void closeEvent(QCloseEvent *event) override;
+    // The texts of the current language are applied when the window is first shown, when
+    // the derived windows have made their controls.
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,4 +72,5 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QHBoxLayout *m_barLayout = nullptr;
     bool m_destroyHooksRun = false;
+    bool m_translated = false;
 };

@@ -4,6 +4,7 @@
 
 #include "core/Exceptions.h"
 #include "measure/MeasureHost.h"
+#include "measure/MeasureIcons.h"
 #include "platform/AppMessage.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -69,9 +70,14 @@ void TfmMeasureMDI::createActions()
     acFixMinX->setCheckable(true);
     acFixMaxX->setCheckable(true);
 
-    for (QAction *action :
-         {acToolsTable, acToolsExport, acToolsFreq, acToolsImage, acFixMinX, acFixMaxX, acChangeXLimits})
+    const std::pair<QAction *, const char *> images[] = {
+        {acToolsFreq, "period"},   {acToolsExport, "export"}, {acToolsTable, "table"},
+        {acToolsImage, "picture"}, {acFixMinX, "autoMinX"},   {acChangeXLimits, "limitsX"},
+        {acFixMaxX, "autoMaxX"}};
+    for (const auto &[action, image] : images) {
+        action->setIcon(MeasureIcon(QString::fromLatin1(image)));
         action->setToolTip(action->text());
+    }
 
     connect(acToolsTable, &QAction::triggered, this, [this] { Guarded([this] { acToolsTableExecute(); }); });
     connect(acToolsExport, &QAction::triggered, this,
@@ -93,6 +99,7 @@ void TfmMeasureMDI::createControls()
 
     tbXAxis = new QToolBar(cbMDI);
     tbXAxis->setObjectName(QStringLiteral("tbXAxis"));
+    tbXAxis->setIconSize(QSize(16, 16));
     tbXAxis->addAction(acFixMinX);
     tbXAxis->addAction(acChangeXLimits);
     tbXAxis->addAction(acFixMaxX);
@@ -100,6 +107,7 @@ void TfmMeasureMDI::createControls()
 
     tbYAxis = new QToolBar(cbMDI);
     tbYAxis->setObjectName(QStringLiteral("tbYAxis"));
+    tbYAxis->setIconSize(QSize(16, 16));
     tbYAxis->hide();
     AddToControlBar(tbYAxis);
 
@@ -336,19 +344,36 @@ void TfmMeasureMDI::showEvent(QShowEvent *event)
     cbMDIDblClick();
 }
 
+namespace
+{
+
+// The window's MDI frame when it has one, else the window itself.
+QWidget *placedWidget(QWidget *form)
+{
+    QWidget *parent = form->parentWidget();
+    return parent && parent->inherits("QMdiSubWindow") ? parent : form;
+}
+
+// Minimised, maximised or full screen; whether the window is active is no part of it.
+Qt::WindowStates placementState(Qt::WindowStates states)
+{
+    return states & ~Qt::WindowActive;
+}
+
+} // namespace
+
 tWindowConfig GetFormPlacement(QWidget *form)
 {
     tWindowConfig config;
     if (!form)
         return config;
-    QWidget *frame =
-        form->parentWidget() && form->parentWidget()->inherits("QMdiSubWindow") ? form->parentWidget() : form;
+    QWidget *frame = placedWidget(form);
     const QRect r = frame->geometry();
     config.Left = r.left();
     config.Top = r.top();
     config.Height = r.height();
     config.Width = r.width();
-    config.State = frame->windowState();
+    config.State = placementState(frame->windowState());
     return config;
 }
 
@@ -356,9 +381,14 @@ void SetFormPlacement(QWidget *form, const tWindowConfig &config)
 {
     if (!form)
         return;
-    QWidget *frame =
-        form->parentWidget() && form->parentWidget()->inherits("QMdiSubWindow") ? form->parentWidget() : form;
-    frame->move(config.Left, config.Top);
-    frame->resize(config.Width, config.Height);
-    frame->setWindowState(config.State);
+    QWidget *frame = placedWidget(form);
+    // The position and size are those of the normal state; a minimised or maximised frame
+    // goes back to it first, and takes the wanted state afterwards.
+    const Qt::WindowStates active = frame->windowState() & Qt::WindowActive;
+    if (placementState(frame->windowState()) != Qt::WindowNoState)
+        frame->setWindowState(active);
+    frame->setGeometry(config.Left, config.Top, config.Width, config.Height);
+    const Qt::WindowStates wanted = placementState(config.State);
+    if (wanted != Qt::WindowNoState)
+        frame->setWindowState(wanted | active);
 }

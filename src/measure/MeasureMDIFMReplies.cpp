@@ -73,8 +73,8 @@ void TfmMeasureMDI::OnSetFreq(const QString &command, const QString &reply, bool
 {
     // The period becomes the window's only once the sensor took it: a refused one leaves
     // the samples on the time axis of the period the sensor still runs at.
-    const int period = indexAfter(command, QStringLiteral("FREQ="), -1);
-    if (period == -1 || !isAcknowledgement(reply))
+    int period = -1;
+    if (!ParseDecimalInt(command.mid(5), &period) || period == -1 || !isAcknowledgement(reply))
         badReply("TfmMeasureMDI::OnSetFreq", command, reply);
     if (ModelCode == QLatin1String("R047")) {
         SendCommand(QStringLiteral("MIN_VALUE=?"), 39);

@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
+#include "platform/ReplaceFile.h"
 
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 #include <sys/stat.h>
 
@@ -380,13 +380,8 @@ void IniFile::save()
         bytes.append("\r\n");
     }
     // Written to a temporary file and renamed, so a failed write never leaves half a file.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
-    file.write(bytes);
-    if (!file.commit())
-        throw IniFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
+    QString error;
+    if (!WriteFileReplacing(m_fileName, bytes, &error))
+        throw IniFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, error));
     fileStamp(m_fileName, &m_size, &m_modified);
 }

@@ -56,6 +56,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
 
 void DataGrid::SetDataSet(RecordTable *table)
 {
+    if (m_table)
+        disconnect(m_table, nullptr, this, nullptr);
     m_table = table;
     delete m_model;
     m_model = new RecordTableModel(table, this);

@@ -10,45 +10,12 @@
 //    also while the controls are disabled; a handler is detached by setting it empty;
 //  - the signals feed the views (models, grids, footers) and stay silent while the
 //    controls are disabled; enabling them again sends one DataSetChanged.
-#include "core/Exceptions.h"
+#include "processing/FieldValue.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QVariant>
 #include <functional>
-
-// A failed table operation (no such field, wrong state, empty table ...).
-class EDatabaseError : public Exception
-{
-public:
-    using Exception::Exception;
-};
-
-enum class FieldType {
-    Unknown,  // a definition without a type: opening the table fails
-    String,   // text of at most Size characters (QString)
-    Integer,  // 32-bit signed integer (int)
-    Float,    // 64-bit floating point (double)
-    AutoInc,  // integer the table numbers itself when a new record is posted
-    DateTime, // QDateTime
-    Blob,     // binary data, a picture for example (QByteArray)
-};
-
-struct FieldDef {
-    FieldDef() = default;
-    FieldDef(const QString &name, FieldType type, int size = 20) : Name(name), Type(type), Size(size) {}
-
-    QString Name;
-    FieldType Type = FieldType::Unknown;
-    int Size = 20;             // characters of a string field
-    QString DisplayLabel;      // column title; the name when empty
-    QString DisplayFormat;     // number pattern of a numeric field's display text
-    QString DefaultExpression; // kept for the owner, who applies it to new records
-    bool Calculated = false;   // set by OnCalcFields only, never typed in
-    bool ReadOnly = false;     // views do not edit it; the owner's code still may
-    bool Visible = true;       // views show a column for it
-};
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
@@ -177,11 +144,6 @@ private:
     bool beginInsert(int at);
     void scrollTo(int row);
     void calculate(QList<QVariant> &values);
-    QVariant convert(int field, const QVariant &value) const;
-    QVariant convertText(int field, const QString &text) const;
-    QString textOf(int field, const QVariant &value) const;
-    QString displayTextOf(int field, const QVariant &value) const;
-    double floatOf(int field, const QVariant &value) const;
     int rowOf(Bookmark bookmark) const;
     bool notify() const { return m_disableCount == 0; }
 

@@ -48,7 +48,13 @@ void quitLaterUnderTest()
         std::fflush(stderr);
     });
     // exit(), not quit(): quitting closes the windows first, and the main window asks.
-    QTimer::singleShot(std::max(delay, 0), fmMain, [] { QApplication::exit(0); });
+    // The main window's timers stop first: on a busy machine the start-up timer may be due
+    // in the same pass, and the run must end as it stands when the delay is over.
+    QTimer::singleShot(std::max(delay, 0), fmMain, [] {
+        for (QTimer *timer : fmMain->findChildren<QTimer *>())
+            timer->stop();
+        QApplication::exit(0);
+    });
 }
 
 // The data module, then the main window, the message loop, and the end of the run.

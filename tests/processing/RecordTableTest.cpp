@@ -266,6 +266,8 @@ TEST(RecordTable, EmptyIsNullNotZero)
     EXPECT_EQ(table.AsFloat(0), 1.5); // a refused text changes nothing
     table.SetText(1, "abcdef");
     EXPECT_EQ(table.Text(1), "abc"); // cut to the field's size
+    table.SetValue(1, QString(""));
+    EXPECT_TRUE(table.IsNull(1)); // empty text is empty, however it is given
     EXPECT_THROW(table.SetText(2, "2,5"), EConvertError);
     table.SetValue(2, 2.6);
     EXPECT_EQ(table.Value(2).toInt(), 3);

@@ -1,0 +1,10 @@
+// The generator's entry.
+#include "generator/GeneratorApp.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    return GeneratorMain();
+}

@@ -1,0 +1,379 @@
+#include "video/ImgProcessFM.h"
+
+#include "core/Exceptions.h"
+#include "core/Functions.h"
+#include "measure/DataExport.h"
+#include "platform/NumberFormat.h"
+#include "platform/widgets/MessageBox.h"
+#include "video/MarkPicture.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fmImgProcess"));
+    setWindowTitle(QStringLiteral("Фотография"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+    resize(963, 531);
+
+    tbProcess = new QToolBar(this);
+    tbProcess->setObjectName(QStringLiteral("tbProcess"));
+    tbProcess->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_tools = new QActionGroup(this);
+    m_tools->setExclusive(true);
+    acActionsMove = action("acActionsMove", "&Выделение...", "Выделяет и перемещает выделенный объект");
+    acActionsPin = action("acActionsPin", "acFixTool", "Фиксирует текущий инструмент ");
+    acFiguresPoint = action("acFiguresPoint", "&Точка", "Добавляет точку к изображению");
+    acFiguresLine = action("acFiguresLine", "&Отрезок", "Добавляет отрезок к изображению");
+    acFiguresAngle = action("acFiguresAngle", "&Угол", "Добавляет угол к изображению");
+    acFiguresCircle = action("acFiguresCircle", "&Окружность", "Добавляет окружность к изображению");
+    acFiguresAxis = action("acFiguresAxis", "acFiguresAxis", "Добавляет оси координат к изображению");
+    acFiguresRuler =
+        action("acFiguresRuler", "&Масштабный отрезок", "Устанавливает длину масштабного отрезка");
+    acActionsDelete = action("acActionsDelete", "&Удалить", "Удаляет выделенный объект");
+    acActionsHide = action("acActionsHide", "&Объекты",
+                           "Показать все объекты или только присутствующие на текущем кадре");
+    acActionsColor = action("acActionsColor", "&Цвет...", "Задает цвет объектов");
+    acCopyToClipboard =
+        action("acCopyToClipboard", "&Скопировать...", "Скопировать изображение в буфер обмена");
+    acCopyToFile = action("acCopyToFile", "Со&хранить...", "Сохранить изображение в файл");
+    acActionsDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acActionsPin->setCheckable(true);
+    acActionsHide->setCheckable(true);
+    acActionsHide->setVisible(false);
+    const std::pair<QAction *, MarkTool> tools[] = {
+        {acActionsMove, MarkTool::Move},     {acFiguresPoint, MarkTool::Point},
+        {acFiguresLine, MarkTool::Line},     {acFiguresAngle, MarkTool::Angle},
+        {acFiguresCircle, MarkTool::Circle}, {acFiguresAxis, MarkTool::Axis},
+    };
+    for (const auto &[a, tool] : tools) {
+        a->setCheckable(true);
+        m_tools->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a = a, tool = tool] {
+            a->setChecked(true);
+            chooseTool(tool);
+        });
+    }
+    acActionsMove->setChecked(true);
+    tbProcess->addActions({acActionsMove, acActionsPin});
+    tbProcess->addSeparator();
+    tbProcess->addActions({acFiguresPoint, acFiguresLine, acFiguresAngle, acFiguresCircle});
+    tbProcess->addSeparator();
+    tbProcess->addAction(acFiguresAxis);
+    tbProcess->addSeparator();
+    tbProcess->addAction(acFiguresRuler);
+    tbProcess->addSeparator();
+    tbProcess->addActions({acActionsDelete, acActionsHide});
+    tbProcess->addSeparator();
+    tbProcess->addAction(acActionsColor);
+    tbProcess->addSeparator();
+    tbProcess->addActions({acCopyToFile, acCopyToClipboard});
+    btnOK = new QPushButton(QStringLiteral("OK     "));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    tbProcess->addWidget(btnOK);
+
+    pnView = new QWidget;
+    pnView->setObjectName(QStringLiteral("pnView"));
+    imImage = new MarkPicture(pnView);
+    imImage->setObjectName(QStringLiteral("imImage"));
+    imImage->Box()->setObjectName(QStringLiteral("pbObjects"));
+    auto *viewLayout = new QVBoxLayout(pnView);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(imImage);
+
+    pcFile = new QTabWidget;
+    pcFile->setObjectName(QStringLiteral("pcFile"));
+    lvPoints = new MarkListView(MarkKind::Point);
+    lvLines = new MarkListView(MarkKind::Line);
+    lvAngles = new MarkListView(MarkKind::Angle);
+    lvCircle = new MarkListView(MarkKind::Circle);
+    lvPoints->setObjectName(QStringLiteral("lvPoints"));
+    lvLines->setObjectName(QStringLiteral("lvLines"));
+    lvAngles->setObjectName(QStringLiteral("lvAngles"));
+    lvCircle->setObjectName(QStringLiteral("lvCircle"));
+    pcFile->addTab(lvPoints, QStringLiteral("&Точки"));
+    pcFile->addTab(lvLines, QStringLiteral("&Отрезки"));
+    pcFile->addTab(lvAngles, QStringLiteral("&Углы"));
+    pcFile->addTab(lvCircle, QStringLiteral("О&кружности"));
+
+    slMain = new QSplitter(Qt::Horizontal);
+    slMain->setObjectName(QStringLiteral("slMain"));
+    slMain->addWidget(pnView);
+    slMain->addWidget(pcFile);
+    slMain->setSizes({407, 963 - 407});
+    slMain->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tbProcess);
+    layout->addWidget(slMain, 1);
+
+    tmUpdate.setInterval(100);
+    connect(&tmUpdate, &QTimer::timeout, this, [this] {
+        refreshLists();
+        if (!m_editor.Dragging())
+            tmUpdate.stop();
+    });
+
+    imImage->PaintMarks = [this](QPainter &canvas) { m_editor.Paint(canvas, cdMain); };
+    connect(imImage, &MarkPicture::Clicked, this, &TfmImgProcess::click);
+    connect(imImage, &MarkPicture::Pressed, this, [this](int x, int y) {
+        if (acActionsMove->isChecked()) {
+            m_editor.Press(x, y);
+            repaintBox();
+        }
+    });
+    connect(imImage, &MarkPicture::Moved, this, [this](int x, int y) {
+        if (m_editor.Move(x, y))
+            tmUpdate.start();
+        repaintBox();
+    });
+    connect(imImage, &MarkPicture::Released, this, [this] { m_editor.Release(); });
+    connect(imImage, &MarkPicture::Left, this, [this] {
+        m_editor.Release();
+        repaintBox();
+    });
+    connect(imImage, &MarkPicture::Rescaled, this, [this](const QRect &from, const QRect &to) {
+        m_editor.MapRect(from, to);
+        repaintBox();
+    });
+
+    connect(acFiguresRuler, &QAction::triggered, this, &TfmImgProcess::scaleLength);
+    connect(acActionsDelete, &QAction::triggered, this, &TfmImgProcess::deleteSelected);
+    connect(acActionsHide, &QAction::triggered, this, &TfmImgProcess::repaintBox);
+    connect(acActionsColor, &QAction::triggered, this, [this] {
+        const QColor colour = QColorDialog::getColor(cdMain, this);
+        if (colour.isValid()) {
+            cdMain = colour;
+            repaintBox();
+        }
+    });
+    connect(acCopyToClipboard, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setImage(imImage->Picture()); });
+    connect(acCopyToFile, &QAction::triggered, this, &TfmImgProcess::saveToFile);
+    connect(btnOK, &QPushButton::clicked, this, &TfmImgProcess::okClicked);
+    connect(pcFile, &QTabWidget::currentChanged, this, [this](int index) {
+        // Leaving a page clears its selection.
+        if (auto *left = qobject_cast<MarkListView *>(pcFile->widget(m_shownTab)))
+            left->clearSelection();
+        m_shownTab = index;
+        updateActions();
+    });
+    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle}) {
+        connect(list, &QTreeWidget::itemSelectionChanged, this, &TfmImgProcess::updateActions);
+        connect(list, &QTreeWidget::itemClicked, this, [this, list](QTreeWidgetItem *item) {
+            if (!item->isSelected())
+                return;
+            if (tGraphicObject *mark = list->MarkOf(item))
+                mark->Selected = true;
+            repaintBox();
+        });
+    }
+
+    // The axes stand with their origin at (50, 50) until the user places others.
+    auto axes = std::make_unique<tAxis>(0, 0);
+    axes->MoveBy(50, 50);
+    m_editor.SetAxes(std::move(axes));
+    updateActions();
+}
+
+TfmImgProcess::~TfmImgProcess()
+{
+    ClearMarks();
+}
+
+QAction *TfmImgProcess::action(const char *name, const QString &caption, const QString &hint)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    return a;
+}
+
+void TfmImgProcess::LoadPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    ClearMarks();
+    imImage->SetPicture(picture);
+    repaintBox();
+}
+
+void TfmImgProcess::ClearMarks()
+{
+    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle})
+        list->clear();
+    m_editor.Clear(true);
+    updateActions();
+}
+
+void TfmImgProcess::RefreshList(MarkListView *list)
+{
+    list->UpdateListView(m_editor.Axes());
+}
+
+void TfmImgProcess::refreshLists()
+{
+    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle})
+        RefreshList(list);
+}
+
+void TfmImgProcess::repaintBox()
+{
+    imImage->Box()->update();
+    updateActions();
+}
+
+void TfmImgProcess::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    repaintBox();
+}
+
+MarkListView *TfmImgProcess::activeList() const
+{
+    return qobject_cast<MarkListView *>(pcFile->currentWidget());
+}
+
+MarkListView *TfmImgProcess::listOf(MarkKind kind) const
+{
+    switch (kind) {
+    case MarkKind::Point:
+        return lvPoints;
+    case MarkKind::Line:
+        return lvLines;
+    case MarkKind::Angle:
+        return lvAngles;
+    case MarkKind::Circle:
+        return lvCircle;
+    }
+    return nullptr;
+}
+
+void TfmImgProcess::updateActions()
+{
+    acFiguresRuler->setEnabled(m_editor.Axes() != nullptr);
+    const MarkListView *list = activeList();
+    acActionsDelete->setEnabled(list && !list->selectedItems().isEmpty());
+    acActionsHide->setEnabled(m_editor.Marks().size() > 1);
+}
+
+void TfmImgProcess::chooseTool(MarkTool tool)
+{
+    m_editor.ChooseTool(tool);
+    switch (tool) {
+    case MarkTool::Point:
+        pcFile->setCurrentWidget(lvPoints);
+        break;
+    case MarkTool::Line:
+        pcFile->setCurrentWidget(lvLines);
+        break;
+    case MarkTool::Angle:
+        pcFile->setCurrentWidget(lvAngles);
+        break;
+    case MarkTool::Circle:
+        pcFile->setCurrentWidget(lvCircle);
+        break;
+    default:
+        break;
+    }
+    repaintBox();
+}
+
+void TfmImgProcess::click(int x, int y)
+{
+    tGraphicObject *mark = m_editor.Click(x, y);
+    if (mark) {
+        mark->Frame = 0;
+        mark->Time = 0;
+        MarkKind kind;
+        if (MarkListView::KindOf(*mark, kind))
+            listOf(kind)->AddMark(mark, m_editor.Axes());
+        else
+            refreshLists(); // new axes: every row against them
+        if (!acActionsPin->isChecked() && !acActionsMove->isChecked())
+            acActionsMove->trigger();
+    }
+    repaintBox();
+}
+
+void TfmImgProcess::scaleLength()
+{
+    tAxis *axes = m_editor.Axes();
+    if (!axes)
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        this, QStringLiteral("Ввод данных"), QStringLiteral("Введите длину масштабного отрезка"),
+        QLineEdit::Normal, FormatFloat(QStringLiteral("0.0#"), axes->ScaleLength, DecimalSeparator()), &ok);
+    double length = 0;
+    if (!ok || !TryStrToFloatLocal(text, length))
+        return;
+    try {
+        axes->SetScaleLength(length);
+    } catch (const Exception &e) {
+        ShowMessage(this, e.message(), Caption::Warning, QMessageBox::Warning);
+        return;
+    }
+    refreshLists();
+}
+
+void TfmImgProcess::deleteSelected()
+{
+    MarkListView *list = activeList();
+    if (!list || list->selectedItems().isEmpty())
+        return;
+    if (ShowMessage(this, QStringLiteral("Удалить выделенный объект?"), Caption::Confirmation,
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QTreeWidgetItem *item = list->selectedItems().first();
+    m_editor.Remove(list->MarkOf(item));
+    delete item;
+    repaintBox();
+}
+
+void TfmImgProcess::saveToFile()
+{
+    QFileDialog dialog(this, QStringLiteral("Экспорт данных"));
+    dialog.setObjectName(QStringLiteral("sdPicture"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("Графические файлы (*.bmp)"), QStringLiteral("Все файлы (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    try {
+        SaveImageToBmp(imImage->Picture(), dialog.selectedFiles().first());
+    } catch (const Exception &e) {
+        ShowError(this, e.message());
+    }
+}
+
+void TfmImgProcess::okClicked()
+{
+    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle}) {
+        if (list->topLevelItemCount() > 0) {
+            QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
+            list->setCurrentItem(last);
+            last->setSelected(true);
+        }
+    }
+    accept();
+}
