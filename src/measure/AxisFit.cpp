@@ -26,6 +26,41 @@ AxisRange FitAxisRange(AxisRange axis, double x, bool autoMin, bool autoMax, dou
     return axis;
 }
 
+YAxisFit FitYAxisRange(AxisRange axis, double y, bool autoMin, bool autoMax, double span)
+{
+    YAxisFit fit{axis};
+    AxisRange &r = fit.Range;
+    const double quarter = 0.25 * span;
+    if (y > r.Max) {
+        if (autoMax) {
+            fit.TurnOnAutoMax = true;
+        } else if (y - r.Max >= quarter) {
+            if (autoMin) {
+                r.Max = y + quarter;
+            } else {
+                r.Min = y - 0.5 * span;
+                r.Max = y + 0.5 * span;
+            }
+        } else if (autoMin) {
+            r.Max += quarter;
+        } else {
+            r.Min += quarter;
+            r.Max += quarter;
+        }
+    }
+    if (y < r.Min) {
+        if (autoMin) {
+            fit.TurnOnAutoMin = true;
+        } else if (autoMax) {
+            r.Min -= quarter;
+        } else {
+            r.Min -= quarter;
+            r.Max -= quarter;
+        }
+    }
+    return fit;
+}
+
 void AxisZoomHistory::Push(const void *axis, AxisRange range)
 {
     m_ranges[axis].push_back(range);

@@ -14,6 +14,21 @@
 // outside may still lie outside.
 AxisRange FitAxisRange(AxisRange axis, double x, bool autoMin, bool autoMax, double storedRange);
 
+// The vertical axis after a point at y was added, with span the stored Y range. Above the
+// maximum: with autoMax the axis is told to follow the data (TurnOnAutoMax); else a jump of
+// at least a quarter span puts y a quarter span below the maximum (autoMin) or centres the
+// axis on y, and a smaller overshoot raises the maximum (autoMin) or shifts the axis by a
+// quarter span. Then, below the minimum of the axis as it now is: autoMin turns on the
+// automatic minimum, else autoMax lowers the minimum and otherwise the axis shifts down,
+// each by a quarter span; there is no jump rule on that side.
+struct YAxisFit {
+    AxisRange Range;
+    bool TurnOnAutoMin = false;
+    bool TurnOnAutoMax = false;
+    bool operator==(const YAxisFit &) const = default;
+};
+YAxisFit FitYAxisRange(AxisRange axis, double y, bool autoMin, bool autoMax, double span);
+
 // Saved ranges per axis, oldest first. An axis is any stable key (the plot's axis object).
 class AxisZoomHistory
 {

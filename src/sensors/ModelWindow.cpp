@@ -1,0 +1,347 @@
+#include "sensors/ModelWindow.h"
+
+#include "core/Functions.h"
+#include "platform/NumberFormat.h"
+#include "platform/plot/XYPlot.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace
+{
+
+LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color)
+{
+    auto *marker = new LineMarker(plot, orientation);
+    marker->setObjectName(QString::fromLatin1(name));
+    marker->SetPenColor(color);
+    marker->SetPenWidth(2);
+    marker->SetVisible(false);
+    return marker;
+}
+
+} // namespace
+
+TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
+    : TfmDatMeasureMDI(parent), m_row(row)
+{
+    if (row.Period > 0) {
+        Period = row.Period;
+        MinPeriod = row.MinPeriod;
+        MaxPeriod = row.MaxPeriod;
+    }
+    Plot0 = new XYPlot(this);
+    Plot0->setObjectName(QStringLiteral("Plot0"));
+    Plot0->SetZoomModifiers(Qt::AltModifier);
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
+        axis->SetTicks(11);
+        axis->SetLabelFormat(QStringLiteral("###0.##"));
+    }
+    Plot0->LeftAxis()->SetCaption(QString::fromUtf8(row.LeftCaption));
+    Plot0->BottomAxis()->SetCaption(QStringLiteral("t, с"));
+    Plot0->LeftAxis()->SetMinMax(0, row.DesignMaxY);
+    Plot0->BottomAxis()->SetMinMax(0, 20);
+    ClientLayout()->addWidget(Plot0, 1);
+
+    Line0 = new XYLine(Plot0);
+    Line0->setObjectName(QStringLiteral("Line0"));
+    Line0->SetPenColor(PlotColors::Red);
+    Line0->SetPenWidth(2);
+    Line0->SetPointsVisible(row.PointMarks);
+    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    LineMarker0->SetDrawnAfterSeries(true);
+    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+
+    lbData = new QLabel(cbMDI);
+    lbData->setObjectName(QStringLiteral("lbData"));
+    lbData->hide();
+    lbData->installEventFilter(this);
+    AddToControlBar(lbData);
+    sbMarker = new QToolButton(cbMDI);
+    sbMarker->setObjectName(QStringLiteral("sbMarker"));
+    sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
+    sbMarker->setCheckable(true);
+    sbMarker->hide();
+    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
+    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0->setVisible(row.Readout != ReadoutForm::Short);
+    bb0->setFixedSize(32, 24);
+    Plot0->installEventFilter(this);
+
+    connect(Plot0, &XYPlot::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                Guarded([&] { Plot0MouseUp(button, x, y); });
+            });
+    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { Plot0DblClick(); });
+    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { Plot0AxisZoom(axis); });
+}
+
+QString TfmModelWindow::LeftCaption() const
+{
+    return Plot0->LeftAxis()->Caption();
+}
+
+QString TfmModelWindow::BottomCaption() const
+{
+    return Plot0->BottomAxis()->Caption();
+}
+
+QString TfmModelWindow::Formatted(const QString &pattern, double value) const
+{
+    return FormatFloat(pattern, value, DecimalSeparator());
+}
+
+void TfmModelWindow::SetActionsEnabled(bool on)
+{
+    for (QAction *action : findChildren<QAction *>())
+        action->setEnabled(on);
+}
+
+void TfmModelWindow::StartMeasure()
+{
+    TfmDatMeasureMDI::StartMeasure();
+    m_averager.Start(AveragingCount());
+    SetActionsEnabled(false);
+    Line0->Clear();
+    for (LineMarker *marker : {LineMarker0, StaticMarker0}) {
+        marker->SetVisible(false);
+        marker->SetTag(0);
+    }
+    bb0->hide();
+    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    Plot0->SetZoomEnabled(false);
+    Plot0->SetPanEnabled(false);
+    SetModelControlsEnabled(false);
+    m_measuring = true;
+}
+
+void TfmModelWindow::StopMeasure()
+{
+    m_measuring = false;
+    SetActionsEnabled(true);
+    Plot0->SetZoomEnabled(true);
+    Plot0->SetPanEnabled(true);
+    bb0->setVisible(m_row.Readout != ReadoutForm::Short);
+    StaticMarker0->SetPosition(0);
+    StaticMarker0->SetTag(0);
+    SetModelControlsEnabled(true);
+    TfmDatMeasureMDI::StopMeasure();
+}
+
+void TfmModelWindow::AddData(const std::vector<double> &values, quint8 channel)
+{
+    if (channel != 0)
+        return;
+    for (double mean : m_averager.Add(values))
+        AddPoint(mean);
+    AverageSum = m_averager.Sum();
+    AverageCountdown = m_averager.Missing();
+    if (Line0->Count() == 0)
+        return;
+    const int last = Line0->Count() - 1;
+    if (m_row.Readout != ReadoutForm::Short)
+        LineMarker0->SetTag(last);
+    FitXAxis(Line0, Line0->X(last));
+    FitYAxis(Line0, Line0->Y(last));
+}
+
+void TfmModelWindow::AddPoint(double mean)
+{
+    const int n = m_averager.Count();
+    const double t = Period * 0.000001;
+    const double x = (Line0->Count() * n + n / 2.0) * t;
+    Line0->AddXY(x, mean);
+    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, mean));
+}
+
+bool TfmModelWindow::GetCurrentValue(int, double &value)
+{
+    if (!m_row.CurrentValue || Line0->Count() == 0)
+        return false; // the output is left as it was
+    value = Line0->Y(Line0->Count() - 1);
+    return true;
+}
+
+void TfmModelWindow::GetDataAsText(QStringList &lines)
+{
+    lines.append(m_row.ExportHeader ? QString::fromUtf8(m_row.ExportHeader)
+                                    : BottomCaption() + QLatin1Char('\t') + LeftCaption());
+    auto line = [&](int i) {
+        lines.append(Formatted(FormatX, Line0->X(i)) + QLatin1Char('\t') + Formatted(FormatY, Line0->Y(i)));
+    };
+    if (m_row.Export == ExportForm::Plain || Line0->Count() == 0) {
+        for (int i = 0; i < Line0->Count(); ++i)
+            line(i);
+        return;
+    }
+    if (!ChosenPoints.empty()) {
+        std::sort(ChosenPoints.begin(), ChosenPoints.end());
+        for (int i : ChosenPoints)
+            if (i >= 0 && i < Line0->Count())
+                line(i);
+        return;
+    }
+    int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
+    int b = LineMarker0->Visible() ? LineMarker0->Tag() : Line0->Count() - 1;
+    if (a > b)
+        std::swap(a, b);
+    for (int i = std::max(0, a); i <= std::min(b, Line0->Count() - 1); ++i)
+        line(i);
+}
+
+void TfmModelWindow::SetXRange(double min, double max)
+{
+    TfmDatMeasureMDI::SetXRange(min, max);
+    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+}
+
+void TfmModelWindow::SetYRange(double min, double max)
+{
+    TfmDatMeasureMDI::SetYRange(min, max);
+    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+}
+
+void TfmModelWindow::OnGetMinValue(const QString &command, const QString &reply, bool &handled)
+{
+    if (!m_row.OwnLimits)
+        return TfmDatMeasureMDI::OnGetMinValue(command, reply, handled);
+    MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    SetYRange(MinY, MaxY);
+    handled = true;
+}
+
+void TfmModelWindow::OnGetMaxValue(const QString &command, const QString &reply, bool &handled)
+{
+    if (!m_row.OwnLimits)
+        return TfmDatMeasureMDI::OnGetMaxValue(command, reply, handled);
+    MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    SetYRange(MinY, MaxY);
+    handled = true;
+}
+
+void TfmModelWindow::ShowLineReadout(int index)
+{
+    const double x = Line0->X(index), y = Line0->Y(index);
+    lbData->setText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, y) + QStringLiteral("\r\n") +
+                    BottomCaption() + QStringLiteral(" = ") + Formatted(FormatX, x) +
+                    QStringLiteral("\r\nd") + BottomCaption() + QStringLiteral(" = ") +
+                    Formatted(FormatX, x - StaticMarker0->Position()));
+    lbData->show();
+    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, y));
+}
+
+void TfmModelWindow::LeftReadout(int index, bool broadcast)
+{
+    LineMarker0->SetPosition(Line0->X(index));
+    LineMarker0->SetVisible(true);
+    LineMarker0->SetTag(index);
+    ShowLineReadout(index);
+    if (broadcast)
+        BroadcastMarker(LineMarker0);
+}
+
+void TfmModelWindow::RightReadout(int index, bool broadcast)
+{
+    StaticMarker0->SetPosition(Line0->X(index));
+    StaticMarker0->SetVisible(true);
+    StaticMarker0->SetTag(index);
+    LineMarker0->SetVisible(true);
+    lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
+                    Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
+    lbData->show();
+    if (broadcast)
+        BroadcastMarker(StaticMarker0);
+}
+
+void TfmModelWindow::Plot0MouseUp(Qt::MouseButton button, int x, int)
+{
+    // A plot without points has nothing to read out.
+    if (Line0->Count() == 0)
+        return;
+    const double value = Plot0->BottomAxis()->PixelToValue(x);
+    const int index = Line0->NearestByX(value);
+    if (m_row.Readout == ReadoutForm::Short) {
+        if (button != Qt::LeftButton)
+            return;
+        const double px = Line0->X(index), py = Line0->Y(index);
+        LineMarker0->SetPosition(px);
+        LineMarker0->SetVisible(true);
+        lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
+                        Formatted(FormatX, px) + QStringLiteral("\r\n ") + LeftCaption() +
+                        QStringLiteral(" = ") + Formatted(FormatY, py));
+        lbData->show();
+        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, py));
+        return;
+    }
+    if (m_measuring)
+        return;
+    if (button == Qt::LeftButton) {
+        LeftReadout(index, true);
+    } else if (button == Qt::RightButton) {
+        const int lineIndex = LineMarker0->Tag();
+        if (m_row.Readout == ReadoutForm::FullWithReset && value < Plot0->BottomAxis()->Min() &&
+            lineIndex < Line0->Count()) {
+            StaticMarker0->SetVisible(false);
+            StaticMarker0->SetPosition(0);
+            StaticMarker0->SetTag(0);
+            ShowLineReadout(lineIndex);
+            BroadcastMarker(StaticMarker0);
+            return;
+        }
+        RightReadout(index, true);
+    }
+}
+
+void TfmModelWindow::SyncLineMarker(LineMarker *marker)
+{
+    if (m_row.SyncsMarkers && marker && Line0->Count() > 0)
+        LeftReadout(Line0->NearestByX(marker->Position()), false);
+}
+
+void TfmModelWindow::SyncStaticMarker(LineMarker *marker)
+{
+    if (m_row.SyncsMarkers && marker && Line0->Count() > 0)
+        RightReadout(Line0->NearestByX(marker->Position()), false);
+}
+
+void TfmModelWindow::Plot0DblClick()
+{
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})
+        PopAxisRange(axis);
+}
+
+void TfmModelWindow::Plot0AxisZoom(PlotAxis *axis)
+{
+    PushAxisRange(axis);
+}
+
+void TfmModelWindow::lbDataDblClick()
+{
+    QGuiApplication::clipboard()->setText(lbData->text());
+}
+
+void TfmModelWindow::FormResize()
+{
+    bb0->move(Plot0->width() - bb0->width() - 5, 5);
+    bb0->raise();
+}
+
+bool TfmModelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Plot0 && event->type() == QEvent::Resize)
+        FormResize();
+    if (watched == lbData && event->type() == QEvent::MouseButtonDblClick)
+        lbDataDblClick();
+    return TfmDatMeasureMDI::eventFilter(watched, event);
+}

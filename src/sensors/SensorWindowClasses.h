@@ -1,0 +1,9 @@
+#pragma once
+// Makes the model window of a window class name (as the factory's table names it); null
+// for a name whose window is not built here.
+#include <QString>
+#include <memory>
+
+class TfmMeasureMDI;
+
+std::unique_ptr<TfmMeasureMDI> CreateSensorWindow(const QString &className);
