@@ -10,20 +10,32 @@
 #include <functional>
 #include <utility>
 
+namespace
+{
+using Maker = std::unique_ptr<TfmMeasureMDI> (*)();
+const std::pair<const char *, Maker> classes[] = {
+    {"TfmD377", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD377); }},
+    {"TfmD371", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD371); }},
+    {"TfmJ547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmJ547); }},
+    {"TfmV547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV547); }},
+    {"TfmUnknown", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmUnknown); }},
+    {"TfmY547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY547); }},
+    {"TfmDatSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatSensor); }},
+};
+} // namespace
+
 std::unique_ptr<TfmMeasureMDI> CreateSensorWindow(const QString &className)
 {
-    using Maker = std::unique_ptr<TfmMeasureMDI> (*)();
-    static const std::pair<const char *, Maker> classes[] = {
-        {"TfmD377", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD377); }},
-        {"TfmD371", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD371); }},
-        {"TfmJ547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmJ547); }},
-        {"TfmV547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV547); }},
-        {"TfmUnknown", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmUnknown); }},
-        {"TfmY547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY547); }},
-        {"TfmDatSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatSensor); }},
-    };
     for (const auto &[name, make] : classes)
         if (className == QLatin1String(name))
             return make();
     return nullptr;
+}
+
+QStringList SensorWindowClassNames()
+{
+    QStringList names;
+    for (const auto &entry : classes)
+        names.append(QLatin1String(entry.first));
+    return names;
 }

@@ -1,7 +1,10 @@
 #include "shell/WindowFactory.h"
 
 #include "core/Device.h"
+#include "measure/BinMeasureMDIFM.h"
+#include "measure/DatMeasureMDIFM.h"
 #include "measure/MeasureMDIFM.h"
+#include "sensors/SensorWindowClasses.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactoryTable.h"
 
@@ -20,9 +23,16 @@ const QString kDecimalBase = QStringLiteral("TfmDatMeasureMDI");
 
 std::map<QString, MeasureWindowCreator> &registry()
 {
-    static std::map<QString, MeasureWindowCreator> creators = {
-        {kBase, [] { return new TfmMeasureMDI; }},
-    };
+    static std::map<QString, MeasureWindowCreator> creators = [] {
+        std::map<QString, MeasureWindowCreator> made = {
+            {kBase, [] { return new TfmMeasureMDI; }},
+            {kBinaryBase, []() -> TfmMeasureMDI * { return new TfmBinMeasureMDI; }},
+            {kDecimalBase, []() -> TfmMeasureMDI * { return new TfmDatMeasureMDI; }},
+        };
+        for (const QString &name : SensorWindowClassNames())
+            made[name] = [name] { return CreateSensorWindow(name).release(); };
+        return made;
+    }();
     return creators;
 }
 

@@ -12,6 +12,9 @@
 #include "platform/StringTable.h"
 #include "shell/InputQuery.h"
 #include "shell/MainFM.h"
+#include "measure/BinMeasureMDIFM.h"
+#include "measure/DatMeasureMDIFM.h"
+#include "sensors/SensorWindowClasses.h"
 #include "shell/WindowFactory.h"
 
 #include <QAction>
@@ -50,15 +53,23 @@ public:
     int parseCalls = 0;
 };
 
-// The decimal-stream base served by the recording window while a test runs.
+// The decimal-stream base served by the recording window while a test runs; the model
+// windows that would take the lines themselves step aside meanwhile.
 class RecordingBase
 {
 public:
     RecordingBase()
     {
+        for (const QString &name : SensorWindowClassNames())
+            UnregisterMeasureWindowClass(name);
         RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new RecordingDecimalWindow; });
     }
-    ~RecordingBase() { UnregisterMeasureWindowClass("TfmDatMeasureMDI"); }
+    ~RecordingBase()
+    {
+        RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new TfmDatMeasureMDI; });
+        for (const QString &name : SensorWindowClassNames())
+            RegisterMeasureWindowClass(name, [name] { return CreateSensorWindow(name).release(); });
+    }
 };
 
 constexpr int kFrames = 150; // 1.5 s of frames, one per 10 ms
@@ -204,24 +215,23 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *className;
         const char *built;
     } cases[] = {
-        {"TfmD377", "TfmMeasureMDI"},       {"TfmG348", "TfmMeasureMDI"},
-        {"TfmUnknown", "TfmMeasureMDI"},    {"TfmMultiSensor", "TfmMeasureMDI"},
+        {"TfmD377", "TfmD377"},             {"TfmG348", "TfmBinMeasureMDI"},
+        {"TfmN347", "TfmUnknown"},          {"TfmMultiSensor", "TfmMeasureMDI"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BuiltWindowClass(c.className), QString::fromLatin1(c.built)) << c.className;
-    // With the stream bases built, the model windows take theirs.
-    RegisterMeasureWindowClass("TfmBinMeasureMDI", [] { return new TfmMeasureMDI; });
-    RecordingBase decimal;
-    EXPECT_EQ(BuiltWindowClass("TfmD377"), QStringLiteral("TfmDatMeasureMDI"));
-    EXPECT_EQ(BuiltWindowClass("TfmUnknown"), QStringLiteral("TfmDatMeasureMDI"));
-    EXPECT_EQ(BuiltWindowClass("TfmG348"), QStringLiteral("TfmBinMeasureMDI"));
-    EXPECT_EQ(BuiltWindowClass("TfmMultiSensor"), QStringLiteral("TfmMeasureMDI"));
+    // Without the generic window a model window takes the packed-decimal base, and without
+    // that base the measurement window base.
+    UnregisterMeasureWindowClass("TfmUnknown");
+    EXPECT_EQ(BuiltWindowClass("TfmN347"), QStringLiteral("TfmDatMeasureMDI"));
+    UnregisterMeasureWindowClass("TfmDatMeasureMDI");
     UnregisterMeasureWindowClass("TfmBinMeasureMDI");
-    // A model window of its own is made as itself.
-    RegisterMeasureWindowClass("TfmV547", [] { return new TfmMeasureMDI; });
-    EXPECT_EQ(BuiltWindowClass("TfmV547"), QStringLiteral("TfmV547"));
-    UnregisterMeasureWindowClass("TfmV547");
+    EXPECT_EQ(BuiltWindowClass("TfmN347"), QStringLiteral("TfmMeasureMDI"));
+    EXPECT_EQ(BuiltWindowClass("TfmG348"), QStringLiteral("TfmMeasureMDI"));
+    RegisterMeasureWindowClass("TfmUnknown", [] { return CreateSensorWindow("TfmUnknown").release(); });
+    RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new TfmDatMeasureMDI; });
+    RegisterMeasureWindowClass("TfmBinMeasureMDI", [] { return new TfmBinMeasureMDI; });
 }
 
 TEST(MeasurementPump, EverySampleOfTwoSensorsReachesItsWindowOverASerialLink)
