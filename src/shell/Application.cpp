@@ -108,6 +108,11 @@ void PrepareApplication()
     InstallDriverWarningHandlers();
 }
 
+QString ProgramInstanceKey()
+{
+    return kInstanceKey;
+}
+
 int ApplicationMain()
 {
     PrepareApplication();
