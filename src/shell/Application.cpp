@@ -47,8 +47,14 @@ void quitLaterUnderTest()
         std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
         std::fflush(stderr);
     });
-    // exit(), not quit(): quitting closes the windows first, and the main window asks.
-    QTimer::singleShot(std::max(delay, 0), fmMain, [] { QApplication::exit(0); });
+    // exit(), not quit(): quitting closes the windows first, and the main window asks. The
+    // window's timers stop as its closing would stop them: on a slow machine the start-up
+    // timer may be due in the same pass and would start the device search after the end.
+    QTimer::singleShot(std::max(delay, 0), fmMain, [] {
+        for (const char *name : {"tmStartup", "tmStartTime", "tmTime"})
+            fmMain->Timer(QString::fromLatin1(name))->stop();
+        QApplication::exit(0);
+    });
 }
 
 // The data module, then the main window, the message loop, and the end of the run.
