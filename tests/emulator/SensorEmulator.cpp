@@ -44,8 +44,7 @@ bool ToInt(const QByteArray &text, int &value)
 // lists in place once it finds them unshared, and Qt checks that with a relaxed load: a copy
 // that still shared the buffer could be read by the test's thread (while it detaches) as
 // the serving thread writes it.
-template <typename Container>
-Container OwnCopy(const Container &container)
+template <typename Container> Container OwnCopy(const Container &container)
 {
     Container copy = container;
     copy.detach();
