@@ -27,6 +27,8 @@ function(veltrin_add_test name)
     VELTRIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VELTRIN_BIN_DIR="${VELTRIN_BIN_DIR}"
     VELTRIN_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing the tests starts the program; under a sanitizer on a busy machine that takes
+  # longer than the default five seconds.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the core tests with ThreadSanitizer in build-tsan/ and runs the tests whose threads
-# race by design: BLE notifications during a stop, a stop during a pending HID read, the
-# measurement threads' queues. Extra arguments replace the test filter.
+# Builds the tests with ThreadSanitizer in build-tsan/ and runs them, every folder's: BLE
+# notifications during a stop, a stop during a pending HID read, the measurement threads'
+# queues, the device detector and the main window's device search, the emulator's
+# pseudo-terminal threads, the settings store and the multi-reader lock under several
+# threads. Extra arguments go to ctest, e.g. `scripts/tsan.sh -R 'BleMeasure|HidMeasure'`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-tsan
@@ -9,9 +11,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIN_SANITIZE=thread \
     -DVELTRIN_BUILD_BENCH=OFF
 fi
-cmake --build "$build" --target test_core -j "$(nproc)"
-filter="${1:-BleMeasure.*:BleTransport.*:HidMeasure.*:HidFixture.*}"
-# Qt's own locks are not instrumented: races inside Qt's event queue are not ours to report.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+cmake --build "$build" -j "$(nproc)"
+# Qt and the system libraries are not built with ThreadSanitizer: the interceptors report
+# only what our own (instrumented) code does, and the suppressions cover Qt's event queue.
+# (Per-library "called_from_lib" suppressions would abort the run as soon as a test unloads
+# such a library, as the BLE binding test does with Qt Bluetooth.)
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ./tests/test_core --gtest_filter="$filter"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"

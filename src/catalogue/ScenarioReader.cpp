@@ -12,11 +12,6 @@ namespace ScenarioReader
 namespace
 {
 
-tNameValueList readWhole(const IniFile &ini, const QString &section)
-{
-    return tNameValueList(ini.readSectionLines(section));
-}
-
 void readReal(const tNameValueList &lines, const QString &name, double &field)
 {
     double value = 0;
@@ -29,36 +24,10 @@ QString circularLink(int number)
     return QStringLiteral("Experiment %1 error: Circular link detected!").arg(number);
 }
 
-// Reads the chain of alternatives that the sensor's AltSensor starts. The chain ends
-// when an AltSensor is empty; it is circular when an AltSensor names a model code or a
-// section already read in it.
-void readAlternatives(const IniFile &ini, int number, const QString &section, tMySensor &sensor)
-{
-    QStringList modelCodes{sensor.Name};
-    QStringList sections{section};
-    const auto seen = [](const QStringList &list, const QString &name) {
-        return list.contains(name, Qt::CaseInsensitive);
-    };
-    QString link = sensor.AltSensor;
-    while (!link.isEmpty()) {
-        if (seen(modelCodes, link) || seen(sections, link))
-            throw Exception(circularLink(number));
-        tMySensor alternative = ReadSensorSection(&ini, link);
-        modelCodes.append(alternative.Name);
-        sections.append(link);
-        link = alternative.AltSensor;
-        sensor.Alternatives.push_back(std::move(alternative));
-    }
-}
-
-} // namespace
-
-tMySensor ReadSensorSection(const IniFile *ini, const QString &section)
+tMySensor readSensor(const IniSections &ini, const QString &section)
 {
     tMySensor sensor;
-    if (!ini)
-        throw Exception(QStringLiteral("Experiment error!"));
-    const tNameValueList lines = readWhole(*ini, section);
+    const tNameValueList lines(ini.lines(section));
     sensor.Name = lines.Value(QStringLiteral("Name"));
     sensor.AltSensor = lines.Value(QStringLiteral("AltSensor"));
     sensor.ID = lines.IntValue(QStringLiteral("ID"), -1);
@@ -72,15 +41,49 @@ tMySensor ReadSensorSection(const IniFile *ini, const QString &section)
     readReal(lines, QStringLiteral("Max"), sensor.Max);
     readReal(lines, QStringLiteral("MinX"), sensor.MinX);
     readReal(lines, QStringLiteral("MaxX"), sensor.MaxX);
-    sensor.Params = readWhole(*ini, section + QStringLiteral("_Params"));
+    sensor.Params = tNameValueList(ini.lines(section + QStringLiteral("_Params")));
     return sensor;
+}
+
+// Reads the chain of alternatives that the sensor's AltSensor starts. The chain ends
+// when an AltSensor is empty; it is circular when an AltSensor names a model code or a
+// section already read in it. Sections and names already read are kept in sets, so a
+// chain costs time in proportion to its length.
+void readAlternatives(const IniSections &ini, int number, const QString &section, tMySensor &sensor)
+{
+    QSet<QString> modelCodes{IniSections::Key(sensor.Name)};
+    QSet<QString> sections{IniSections::Key(section)};
+    QString link = sensor.AltSensor;
+    while (!link.isEmpty()) {
+        const QString linkKey = IniSections::Key(link);
+        if (modelCodes.contains(linkKey) || sections.contains(linkKey))
+            throw Exception(circularLink(number));
+        tMySensor alternative = readSensor(ini, link);
+        modelCodes.insert(IniSections::Key(alternative.Name));
+        sections.insert(linkKey);
+        link = alternative.AltSensor;
+        sensor.Alternatives.push_back(std::move(alternative));
+    }
+}
+
+} // namespace
+
+tMySensor ReadSensorSection(const IniFile *ini, const QString &section)
+{
+    if (!ini)
+        throw Exception(QStringLiteral("Experiment error!"));
+    return readSensor(IniSections(*ini), section);
 }
 
 QString ReadScenario(tExperimentCatalogue &catalogue, int number, const QString &path)
 {
     try {
-        const IniFile ini(path);
-        const tNameValueList general = readWhole(ini, QStringLiteral("General"));
+        // The file is split into sections once; every section is then found by name.
+        const IniSections ini{IniFile(path)};
+        const auto whole = [&ini](const char *section) {
+            return tNameValueList(ini.lines(QString::fromLatin1(section)));
+        };
+        const tNameValueList general = whole("General");
 
         tMyExperiment &work = catalogue.Put(number);
         work.ParentID = general.IntValue(QStringLiteral("ParentID"), -1);
@@ -88,12 +91,12 @@ QString ReadScenario(tExperimentCatalogue &catalogue, int number, const QString 
         work.Visible = general.IntValue(QStringLiteral("Visible"), 1) == 1;
         const int sensorCount = general.IntValue(QStringLiteral("SensorCount"), -1);
 
-        work.SourceData = readWhole(ini, QStringLiteral("SourceData"));
-        work.TempData = readWhole(ini, QStringLiteral("TempData"));
-        work.Measure = readWhole(ini, QStringLiteral("Measure"));
-        work.Process = readWhole(ini, QStringLiteral("Process"));
-        work.Table = readWhole(ini, QStringLiteral("Table"));
-        work.Statistic = readWhole(ini, QStringLiteral("Statistic"));
+        work.SourceData = whole("SourceData");
+        work.TempData = whole("TempData");
+        work.Measure = whole("Measure");
+        work.Process = whole("Process");
+        work.Table = whole("Table");
+        work.Statistic = whole("Statistic");
 
         if (sensorCount > kMaxSensorCount)
             throw Exception(QStringLiteral("Experiment %1 error: SensorCount %2 is more than %3!")
@@ -102,7 +105,7 @@ QString ReadScenario(tExperimentCatalogue &catalogue, int number, const QString 
                                 .arg(kMaxSensorCount));
         for (int i = 0; i < sensorCount; ++i) {
             const QString section = QStringLiteral("Sensor%1").arg(i);
-            tMySensor sensor = ReadSensorSection(&ini, section);
+            tMySensor sensor = readSensor(ini, section);
             readAlternatives(ini, number, section, sensor);
             work.Sensors.push_back(std::move(sensor));
         }

@@ -385,3 +385,55 @@ void IniFile::save()
         throw IniFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, error));
     fileStamp(m_fileName, &m_size, &m_modified);
 }
+
+IniSections::IniSections(const IniFile &ini)
+{
+    ini.refresh();
+    qsizetype current = -1; // index of the section being read; -1: lines skipped
+    QString name;
+    QString key;
+    QString raw;
+    for (const QString &line : ini.m_lines) {
+        if (sectionHeader(line, &name)) {
+            // A later section of a name already seen is not read, like by name lookups.
+            const QString wanted = Key(name);
+            current = -1;
+            if (!m_index.contains(wanted)) {
+                current = qsizetype(m_lines.size());
+                m_index.insert(wanted, current);
+                m_lines.emplace_back();
+            }
+        } else if (current >= 0 && keyLine(line, &key, &raw)) {
+            m_lines[size_t(current)].append(key + u'=' + readValue(raw));
+        }
+    }
+}
+
+QString IniSections::Key(const QString &name)
+{
+    // Folded one character at a time, as the case-insensitive comparison does.
+    QString key;
+    const QString text = stripBlanks(name);
+    key.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(folded)) {
+            key.append(QChar(QChar::highSurrogate(folded)));
+            key.append(QChar(QChar::lowSurrogate(folded)));
+        } else {
+            key.append(QChar(char16_t(folded)));
+        }
+    }
+    return key;
+}
+
+bool IniSections::contains(const QString &section) const
+{
+    return m_index.contains(Key(section));
+}
+
+QStringList IniSections::lines(const QString &section) const
+{
+    const auto found = m_index.constFind(Key(section));
+    return found == m_index.constEnd() ? QStringList() : m_lines[size_t(found.value())];
+}

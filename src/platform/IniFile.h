@@ -13,9 +13,11 @@
 // Like the profile API, every operation works on the file as it is now: a write reads the
 // file again first, and a read does when the file changed since it was last read, so two
 // objects (or programs) on one file never undo each other's writes.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 class IniFileError : public std::runtime_error {
 public:
@@ -51,6 +53,7 @@ public:
     void eraseSection(const QString &section);
 
 private:
+    friend class IniSections;
     void load() const;             // reads the file as it is now (a missing one is empty)
     void refresh() const;          // load() when the file changed; keeps the lines on failure
     void save();
@@ -62,4 +65,25 @@ private:
     // Size and modification time of the file when it was last read or written (-1: none).
     mutable qint64 m_size = -1;
     mutable qint64 m_modified = -1;
+};
+
+// Every section of an ini file read in one pass, each found by name in constant time: for
+// readers that look up many sections of one file (a scenario with a long chain of sensor
+// sections). A snapshot of the file as it was when made; names match as in IniFile.
+class IniSections {
+public:
+    explicit IniSections(const IniFile &ini);
+
+    bool contains(const QString &section) const;
+    // The "key=value" lines of the first section of the name, as IniFile::readSectionLines
+    // gives them; empty for a missing section.
+    QStringList lines(const QString &section) const;
+
+    // One form for all names that the file takes as the same name: blanks around it
+    // stripped, letter case folded.
+    static QString Key(const QString &name);
+
+private:
+    std::vector<QStringList> m_lines;
+    QHash<QString, qsizetype> m_index; // Key(name) -> index into m_lines
 };

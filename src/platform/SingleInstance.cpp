@@ -1,18 +1,38 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+
 const QByteArray kActivate = "activate";
+
+enum class Attempt { Taken, Held, Again, Failed };
+
+// The file a lock was taken on still has the lock's name: it was not removed (by a first
+// copy that ended) between opening and locking it. A lock on a file without a name locks
+// nothing that the next copy would see.
+bool stillNamed(int fd, const QByteArray &path)
+{
+    struct stat held;
+    struct stat named;
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
+} // namespace
+
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
-    : QObject(parent), m_key(key + QLatin1Char('-') + QString::number(::getuid()))
+    : QObject(parent), m_key(key + QLatin1Char('-') + QString::number(::getuid())), m_folder(LockFolder())
 {
 }
 
@@ -21,30 +41,90 @@ SingleInstance::~SingleInstance()
     Release();
 }
 
+QString SingleInstance::LockFolder()
+{
+    // Only an absolute path: a relative one would name another folder from each working folder.
+    for (const char *variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString folder = qEnvironmentVariable(variable);
+        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return QStringLiteral("/tmp");
+}
+
 QString SingleInstance::LockFileName() const
 {
-    return QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"));
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
 }
 
 QString SingleInstance::ServerName() const
 {
-    return m_key;
+    // A full path: the socket lies beside the lock, not in whatever folder the socket
+    // class takes for temporary files.
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".socket");
+}
+
+int SingleInstance::lockOnce(QString *error)
+{
+    const QString name = LockFileName();
+    const QByteArray path = QFile::encodeName(name);
+    const auto fail = [&](int code) {
+        if (error)
+            *error = qt_error_string(code) + QStringLiteral(": ") + name;
+        return int(Attempt::Failed);
+    };
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        const int code = errno;
+        // An empty folder where the lock belongs holds nothing of anyone's: it goes, and
+        // the lock file is made in its place. A folder with files in it stays.
+        if (code == EISDIR && ::rmdir(path.constData()) == 0)
+            return int(Attempt::Again);
+        return fail(code);
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+    }
+    // Another user's file at the lock's path (a shared temporary folder) is not taken:
+    // holding it would let that user decide whether this program starts.
+    if (info.st_uid != ::getuid() || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(info.st_uid != ::getuid() ? EACCES : EEXIST);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return code == EWOULDBLOCK ? int(Attempt::Held) : fail(code);
+    }
+    if (!stillNamed(fd, path)) {
+        ::close(fd);
+        return int(Attempt::Again);
+    }
+    // The process number, for whoever looks at the file; the lock does not depend on it.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    const bool noted =
+        ::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+    Q_UNUSED(noted);
+    m_lockFd = fd;
+    return int(Attempt::Taken);
 }
 
 bool SingleInstance::TryAcquire(QString *error)
 {
-    m_lock = std::make_unique<QLockFile>(LockFileName());
-    // A lock is stale only when its process is gone, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (error && m_lock->error() != QLockFile::LockFailedError)
-            *error = m_lock->error() == QLockFile::PermissionError
-                         ? QStringLiteral("Permission denied: ") + LockFileName()
-                         : QStringLiteral("Unknown error: ") + LockFileName();
-        m_lock.reset();
+    Release();
+    Attempt result = Attempt::Again;
+    // Each new attempt follows a change made by someone else in between; a few suffice.
+    for (int attempt = 0; attempt < 8 && result == Attempt::Again; ++attempt)
+        result = Attempt(lockOnce(error));
+    if (result == Attempt::Again && error)
+        *error = qt_error_string(EAGAIN) + QStringLiteral(": ") + LockFileName();
+    if (result != Attempt::Taken)
         return false;
-    }
-    // A socket file left by a crashed copy would make listen() fail.
+    // A socket file left by a crashed copy would make listen() fail; only the lock's holder
+    // may remove it.
     QLocalServer::removeServer(ServerName());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -96,8 +176,11 @@ void SingleInstance::Release()
         delete m_server;
         m_server = nullptr;
     }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    if (m_lockFd >= 0) {
+        // The name goes while the lock is still held: a copy that opened the file just now
+        // sees, once it has the lock, that the file lost its name, and makes a new one.
+        ::unlink(QFile::encodeName(LockFileName()).constData());
+        ::close(m_lockFd);
+        m_lockFd = -1;
     }
 }

@@ -116,6 +116,11 @@ void PrepareApplication()
     InstallDriverWarningHandlers();
 }
 
+QString ProgramInstanceKey()
+{
+    return kInstanceKey;
+}
+
 int ApplicationMain()
 {
     PrepareApplication();

@@ -1,5 +1,6 @@
 #pragma once
 // The start routine and what the entry does before it.
+#include <QString>
 
 // Makes "Tahoma" the default font of every window made afterwards; the font's other
 // properties stay.
@@ -8,6 +9,9 @@ void SetTrueTypeFont();
 // Names the application, gives it its icon and lets the driver tables warn through the
 // program's message boxes. ApplicationMain calls it first.
 void PrepareApplication();
+
+// The name of the program's single-copy lock and of its socket.
+QString ProgramInstanceKey();
 
 // Runs the program: the log, the main window, the message loop. Needs the QApplication
 // made by the entry; always returns 0.

@@ -22,10 +22,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTime>
 #include <QTimer>
+#include <QTreeWidget>
 
 TfmMain *fmMain = nullptr;
 
@@ -114,6 +117,21 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
 
 TfmMain::~TfmMain()
 {
+    // The child windows go while this is still a whole main window: the base destructor
+    // would delete them when only a QMainWindow is left, and the area's activation signal
+    // (and whatever a measurement window does as it ends) would reach a half-destroyed
+    // object. Nothing the area sends from now on is of use.
+    if (m_mdi) {
+        m_mdi->disconnect(this);
+        // One window's end may take another with it: each is deleted only while it exists.
+        QList<QPointer<QMdiSubWindow>> windows;
+        for (QMdiSubWindow *window : m_mdi->subWindowList())
+            windows.append(window);
+        for (const QPointer<QMdiSubWindow> &window : windows)
+            delete window.data();
+    }
+    if (lvSensors)
+        lvSensors->disconnect(this);
     Cleanup();
     if (AppMessageReceiver() == this)
         SetAppMessageReceiver(nullptr);

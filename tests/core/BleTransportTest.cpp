@@ -193,7 +193,7 @@ TEST(BleTransport, ReplyCompleteAtTheLastLookIsTakenAndAPartialOneIsKept)
         bool ok;
     } cases[] = {
         {160, 200, true},    // complete at the last look (200 ms)
-        {20, 40, false},     // below 50 ms: one look, right after the write
+        {45, 49, false},     // below 50 ms: one look, right after the write
         {280, 200, false},   // after the last look
     };
     for (const auto &c : cases) {

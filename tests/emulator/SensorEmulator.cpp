@@ -39,6 +39,18 @@ bool ToInt(const QByteArray &text, int &value)
     value = text.toInt(&ok);
     return ok;
 }
+
+// A copy with a buffer of its own, made under the lock. The serving thread changes its
+// lists in place once it finds them unshared, and Qt checks that with a relaxed load: a copy
+// that still shared the buffer could be read by the test's thread (while it detaches) as
+// the serving thread writes it.
+template <typename Container> Container OwnCopy(const Container &container)
+{
+    Container copy = container;
+    copy.detach();
+    return copy;
+}
+
 } // namespace
 
 QByteArray InfoFields::Text(char separator) const
@@ -348,7 +360,7 @@ QByteArray SensorEmulator::AnswerOlder(const Request &request)
 QList<Request> SensorEmulator::Requests() const
 {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return OwnCopy(m_requests);
 }
 
 int SensorEmulator::RequestCount(const QByteArray &word) const
@@ -375,13 +387,13 @@ QByteArray SensorEmulator::LastSerial() const
 QList<QByteArray> SensorEmulator::BootLines() const
 {
     std::lock_guard lock(m_mutex);
-    return m_bootLines;
+    return OwnCopy(m_bootLines);
 }
 
 QMap<int, QByteArray> SensorEmulator::Frequencies() const
 {
     std::lock_guard lock(m_mutex);
-    return m_frequencies;
+    return OwnCopy(m_frequencies);
 }
 
 int SensorEmulator::StopCount() const

@@ -233,3 +233,20 @@ TEST_F(IniFileTest, IndependentReaderAgrees)
     EXPECT_EQ(theirs.value("Main").toObject().value("name").toString(), QStringLiteral("Велтрин"));
     EXPECT_FALSE(theirs.value("Main").toObject().contains("timeout"));
 }
+
+// The one-pass reader answers every name as the name lookups of the file do: letter case
+// (Cyrillic too), blanks, the first of two sections of one name, missing sections.
+TEST_F(IniFileTest, SectionsReadInOnePassAgreeWithLookups)
+{
+    const IniFile ini(write(kSample + "\r\n[ Spaced ]\r\nA=1\r\n[]\r\nB=2\r\n"));
+    const IniSections sections(ini);
+    for (const QString &name :
+         {QStringLiteral("Main"), QStringLiteral("MAIN"), QStringLiteral(" main\t"), QStringLiteral("Датчик"),
+          QStringLiteral("ДАТЧИК"), QStringLiteral("Spaced"), QString(), QStringLiteral("Missing")}) {
+        EXPECT_EQ(sections.contains(name), ini.sectionExists(name)) << name.toStdString();
+        EXPECT_EQ(sections.lines(name), ini.readSectionLines(name)) << name.toStdString();
+    }
+    EXPECT_EQ(sections.lines(QStringLiteral("main")),
+              QStringList({"Timeout=5000", "Name=quoted value", "Mixed='one\"", "Empty=", "timeout=7"}));
+    EXPECT_FALSE(sections.contains(QStringLiteral("Missing")));
+}

@@ -1,15 +1,20 @@
-// One copy per user: the lock file and the socket that brings the first copy up.
+// One copy per user: the lock file, the folder it lies in and the socket that brings the
+// first copy up.
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 namespace
 {
@@ -31,13 +36,48 @@ int activations(SingleInstance &first, const std::function<void()> &send)
     return count;
 }
 
+// Sets an environment variable (or removes it, for nullopt) for the life of the object.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, std::optional<QString> value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, QFile::encodeName(*value));
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Each test has a runtime folder of its own for its locks.
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_runtime;
+    ScopedVariable m_variable{"XDG_RUNTIME_DIR", m_runtime.path()};
+};
+
 } // namespace
 
-TEST(SingleInstance, SecondCopyAsksTheFirstToComeUp)
+TEST_F(SingleInstanceTest, SecondCopyAsksTheFirstToComeUp)
 {
     const QString key = uniqueKey();
     SingleInstance first(key);
     ASSERT_TRUE(first.TryAcquire());
+    EXPECT_TRUE(first.LockFileName().startsWith(m_runtime.path() + QLatin1Char('/')));
     SingleInstance second(key);
     QString error;
     EXPECT_FALSE(second.TryAcquire(&error));
@@ -45,13 +85,14 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeUp)
 
     EXPECT_EQ(activations(first, [&] { EXPECT_TRUE(second.ActivateFirstCopy()); }), 1);
 
-    // After the first copy ends, the next one is the first again.
+    // After the first copy ends, nothing of it is left and the next one is the first again.
     first.Release();
+    EXPECT_FALSE(QFileInfo::exists(first.LockFileName()));
     SingleInstance third(key);
     EXPECT_TRUE(third.TryAcquire());
 }
 
-TEST(SingleInstance, AcceptsNothingButTheOneWord)
+TEST_F(SingleInstanceTest, AcceptsNothingButTheOneWord)
 {
     const QString key = uniqueKey();
     SingleInstance first(key);
@@ -70,25 +111,133 @@ TEST(SingleInstance, AcceptsNothingButTheOneWord)
     }
 }
 
-TEST(SingleInstance, LockOfACopyThatDiedCountsAsFree)
+// Whatever a crashed copy, another computer or an accident left at the lock's path: the
+// start takes the lock over, or says why it cannot. Either way at most one copy holds it.
+TEST_F(SingleInstanceTest, WhatLiesAtTheLockPath)
+{
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QByteArray noise(4096, '\0');
+    for (char &byte : noise)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> leave;
+        const char *error; // "" when the lock is taken
+    } cases[] = {
+        {"nothing", [](const QString &) {}, ""},
+        {"an empty file", [&](const QString &path) { write(path, {}); }, ""},
+        {"random bytes", [&](const QString &path) { write(path, noise); }, ""},
+        {"another computer's lock",
+         [&](const QString &path) { write(path, "4711\nVeltrin\nfar-away-host\n"); }, ""},
+        {"an empty folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, ""},
+        {"a folder with a file in it",
+         [&](const QString &path) {
+             ASSERT_TRUE(QDir().mkdir(path));
+             write(path + QStringLiteral("/kept.txt"), "mine");
+         },
+         "Is a directory"},
+        {"a link to another file",
+         [&](const QString &path) {
+             write(path + QStringLiteral(".target"), {});
+             ASSERT_TRUE(QFile::link(path + QStringLiteral(".target"), path));
+         },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = uniqueKey();
+        SingleInstance first(key);
+        c.leave(first.LockFileName());
+        QString error;
+        const bool taken = first.TryAcquire(&error);
+        SingleInstance second(key);
+        QString secondError;
+        EXPECT_FALSE(second.TryAcquire(&secondError));
+        if (*c.error == '\0') {
+            EXPECT_TRUE(taken) << error.toStdString();
+            EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
+            EXPECT_TRUE(QFileInfo(first.LockFileName()).isFile());
+        } else {
+            EXPECT_FALSE(taken);
+            // The system's message and the path; nothing that was there is removed.
+            EXPECT_EQ(error, QString::fromUtf8(c.error) + QStringLiteral(": ") + first.LockFileName());
+            EXPECT_EQ(secondError, error);
+            EXPECT_TRUE(QFileInfo::exists(first.LockFileName()));
+        }
+    }
+}
+
+// Another process holds the lock (a copy that starts and has no socket yet, or one that
+// hangs): this start gives way. Once that process is killed, the next start takes over.
+TEST_F(SingleInstanceTest, LockOfAProcessHoldsUntilItIsKilled)
 {
     const QString key = uniqueKey();
     SingleInstance probe(key);
-    const QString lockFile = probe.LockFileName();
-    const pid_t child = fork();
-    if (child == 0) {
-        // A copy that takes the lock and dies without giving it back.
-        QLockFile lock(lockFile);
-        _exit(lock.tryLock(0) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(QFile::exists(lockFile));
-    EXPECT_TRUE(probe.TryAcquire());
+    QProcess holder;
+    // One process that opens the file, locks it and waits: killing it is killing the holder.
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9>>\"$0\" && flock -n 9 && echo locked && exec sleep 60"),
+                  probe.LockFileName()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the holder did not start";
+    ASSERT_EQ(holder.readAll().trimmed(), QByteArray("locked"));
+
+    QString error;
+    EXPECT_FALSE(probe.TryAcquire(&error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(probe.LockFileName()));
+    EXPECT_TRUE(probe.TryAcquire(&error)) << error.toStdString();
 }
 
-TEST(SingleInstance, NoFirstCopyToTell)
+TEST_F(SingleInstanceTest, LockFolderIsOneThatExists)
+{
+    const QString runtime = m_runtime.path();
+    QTemporaryDir temporary;
+    const QString missing = runtime + QStringLiteral("/missing");
+    struct Case {
+        std::optional<QString> runtime, temporary;
+        QString folder;
+    } cases[] = {
+        {runtime, temporary.path(), runtime},
+        {missing, temporary.path(), temporary.path()},
+        {std::nullopt, temporary.path(), temporary.path()},
+        {missing, missing, QStringLiteral("/tmp")},
+        {std::nullopt, missing, QStringLiteral("/tmp")},
+        {QString(), QString(), QStringLiteral("/tmp")},
+        // A relative path would name another folder from each working folder.
+        {QStringLiteral("."), QStringLiteral("tmp"), QStringLiteral("/tmp")},
+    };
+    for (const Case &c : cases) {
+        ScopedVariable xdg("XDG_RUNTIME_DIR", c.runtime);
+        ScopedVariable tmp("TMPDIR", c.temporary);
+        EXPECT_EQ(SingleInstance::LockFolder(), c.folder)
+            << c.runtime.value_or("(unset)").toStdString() << " "
+            << c.temporary.value_or("(unset)").toStdString();
+    }
+
+    // With TMPDIR naming a missing folder, copies started from different working folders
+    // still meet at one lock.
+    ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedVariable tmp("TMPDIR", missing);
+    const QString key = uniqueKey();
+    const QString workingFolder = QDir::currentPath();
+    SingleInstance first(key);
+    ASSERT_TRUE(first.TryAcquire());
+    QDir::setCurrent(temporary.path());
+    SingleInstance second(key);
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(activations(first, [&] { EXPECT_TRUE(second.ActivateFirstCopy()); }), 1);
+    QDir::setCurrent(workingFolder);
+}
+
+TEST_F(SingleInstanceTest, NoFirstCopyToTell)
 {
     SingleInstance lonely(uniqueKey());
     EXPECT_FALSE(lonely.ActivateFirstCopy(200));

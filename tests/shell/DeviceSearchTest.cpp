@@ -47,6 +47,29 @@ void expectLines(QTreeWidget *list, const std::vector<Line> &lines)
 }
 
 // Two emulated devices and the settings that find them.
+// Calls `seen` whenever the object receives an event of the type, before the object handles it.
+class EventWatcher : public QObject
+{
+public:
+    EventWatcher(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
 class TwoDevices : public ::testing::Test
 {
 protected:
@@ -91,14 +114,26 @@ TEST_F(TwoDevices, SearchRunsHalfASecondAfterShowingAndListsTheSensors)
     TfmMain main;
     QStringList windows;
     main.SetSensorWindows(std::make_unique<RecordingSensorWindows>(&windows));
+    // Nothing is searched before the start-up timer runs out: what was there when it ran
+    // out is noted before its handler runs (a busy machine only makes that moment later).
+    QElapsedTimer sinceShown;
+    struct Moment {
+        qint64 ms = -1;
+        bool searched = false;
+    } moment;
+    EventWatcher watcher(main.Timer("tmStartup"), QEvent::Timer, [&] {
+        if (moment.ms < 0)
+            moment = {sinceShown.elapsed(), !main.Devices().empty() ||
+                                                hub.Engine().RequestCount("INFO") > 0 ||
+                                                main.StatusPanel(2)->text() != QStringLiteral("<НЕТ>")};
+    });
+    sinceShown.start();
     main.show();
-    // Nothing is searched before the start-up timer runs out.
-    WaitUntil([] { return false; }, 350);
-    EXPECT_TRUE(main.Devices().empty());
-    EXPECT_EQ(hub.Engine().RequestCount("INFO"), 0);
-    EXPECT_EQ(main.StatusPanel(2)->text(), QStringLiteral("<НЕТ>"));
 
     ASSERT_TRUE(WaitUntil([&] { return main.SensorList()->topLevelItemCount() == 5; }, 20000));
+    // Half a second, less the 5% by which a coarse timer may be early.
+    EXPECT_GE(moment.ms, 475);
+    EXPECT_FALSE(moment.searched);
     // The FTDI device comes first, then the serial ports.
     expectLines(main.SensorList(), {
                                        {"0", "D377", "3.0", "10.10.2020", "00000042", true},

@@ -5,7 +5,10 @@
 #include "platform/ProgramPath.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -19,7 +22,43 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// A measurement-like child: as it ends it notes whether the main window is still whole.
+class ChildWindow : public QWidget
+{
+public:
+    ChildWindow(QWidget *main, QStringList *ends) : m_main(main), m_ends(ends) {}
+    ~ChildWindow() override
+    {
+        m_ends->append(qobject_cast<TfmMain *>(m_main) ? QStringLiteral("whole") : QStringLiteral("half"));
+    }
+
+private:
+    QWidget *m_main;
+    QStringList *m_ends;
+};
+
 } // namespace
+
+TEST_F(MainWindowTest, EndsWithMeasurementWindowsOpen)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin.cfg"),
+                            m_dir.filePath(QStringLiteral("Veltrin.cfg"))));
+    QStringList ends;
+    auto *main = new TfmMain;
+    main->resize(800, 600);
+    main->show();
+    main->Timer(QStringLiteral("tmStartup"))->stop();
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow *window = main->MdiArea()->addSubWindow(new ChildWindow(main, &ends));
+        window->show();
+    }
+    main->MdiArea()->tileSubWindows();
+    main->MdiArea()->activateNextSubWindow();
+    ASSERT_NE(main->MdiArea()->activeSubWindow(), nullptr);
+    // The program's end deletes the main window without closing it first.
+    delete main;
+    EXPECT_EQ(ends, QStringList({"whole", "whole", "whole"}));
+}
 
 TEST_F(MainWindowTest, LoadsTheDefaultSettingsBesideTheProgram)
 {
