@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QDir>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -30,7 +32,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VELTRIN_AUTO_ANSWER"), QStringLiteral("1"));
         env.insert(QStringLiteral("VELTRIN_QUIT_AFTER_MS"), QString::number(quitAfterMs));
-        // The lock and the socket live in the temporary folder: each test has its own.
+        // The lock and the socket live in the user's runtime folder: each test has its own.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
         env.insert(QStringLiteral("TMPDIR"), tempFolder.isEmpty() ? m_dir.path() : tempFolder);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QStringLiteral("/"));
@@ -92,12 +95,12 @@ TEST_F(GeneratorProgramTest, SecondCopyBringsTheFirstUpAndEndsWithoutAWindow)
 
 TEST_F(GeneratorProgramTest, LockThatCannotBeMadeIsASystemError)
 {
-    // A temporary "folder" that is a file: no lock file can be made in it (whoever runs the test).
-    const QString notAFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
-    QFile file(notAFolder);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString errors = run(200, notAFolder);
+    // A folder holding a file where the lock belongs: no lock can be made there, and the
+    // folder is nobody's abandoned lock to take over.
+    const QString lock = m_dir.filePath(
+        QStringLiteral("Generator-{DDEF2438-F3D0-4F97-9A8C-B9799D4DA0AE}-%1.lock").arg(::getuid()));
+    ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/kept")));
+    const QString errors = run(200);
     EXPECT_TRUE(errors.contains(
         QStringLiteral("MESSAGE BOX [Ошибка] Системная ошибка: Невозможно создать обьект синхронизации.\r\n"
                        "Система сообщает: ")))
