@@ -34,10 +34,17 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/Veltrin"), program()));
         // Each test has its own runtime folder for the single-copy lock, so runs of other
         // tests are no second copy; the programs it starts inherit it.
+        m_hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
     }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", m_oldRuntime); }
+    void TearDown() override
+    {
+        if (m_hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
     QString program() const { return m_dir.filePath(QStringLiteral("Veltrin")); }
     QString beside(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
     void copySettings()
@@ -117,6 +124,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_temporaryFolder; // TMPDIR of the programs started; the test's folder when empty
+    bool m_hadRuntime = false;
     QByteArray m_oldRuntime;
 };
 
