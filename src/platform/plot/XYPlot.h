@@ -10,7 +10,7 @@
 // press and release without a drag is reported by MouseUp for the window's own handling.
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/PlotAxis.h"
-#include "platform/plot/SpectrLines.h"
+#include "platform/plot/BarSeries.h"
 #include "platform/plot/XYDataSeries.h"
 #include "platform/plot/XYLine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/plot/SpectrLines.h"
+#include "platform/plot/BarSeries.h"
 
 SpectrLines::SpectrLines(XYPlot *plot) : XYDataSeries(plot) {}
 
