@@ -1,5 +1,7 @@
 #include "measure/LimitsFM.h"
 
+#include "measure/DialogButtons.h"
+
 #include "core/Functions.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringTable.h"
@@ -54,18 +56,8 @@ TfmLimits::TfmLimits(QWidget *owner) : QDialog(owner)
     fields->addRow(lbLow, lbeLow);
     fields->addRow(lbHigh, lbeHigh);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setDefault(true);
-    bbCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
+    auto *buttons = OkCancelRow(this, bbOK, bbCancel);
     connect(bbOK, &QPushButton::clicked, this, &TfmLimits::bbOKClick);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbOK);
-    buttons->addWidget(bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "measure/SetFreqFM.h"
 
+#include "measure/DialogButtons.h"
+
 #include "core/Exceptions.h"
 #include "core/Functions.h"
 #include "platform/widgets/FormTranslator.h"
@@ -30,18 +32,8 @@ TfmSetFreq::TfmSetFreq(QWidget *owner, int period, int maxPeriod, int minPeriod)
         if (Microseconds(cbTimeout->itemText(i)) == period)
             cbTimeout->setCurrentIndex(i);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setDefault(true);
-    bbCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
+    auto *buttons = OkCancelRow(this, bbOK, bbCancel);
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbOK);
-    buttons->addWidget(bbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(cbTimeout);
