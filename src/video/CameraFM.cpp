@@ -9,6 +9,7 @@
 #include "platform/widgets/MessageBox.h"
 #include "video/AviWriter.h"
 #include "video/MarkPicture.h"
+#include "video/MarkWindowParts.h"
 #include "video/UdxCaptureManager.h"
 #include "video/VideoCompressFM.h"
 #include "video/VideoFileDialog.h"
@@ -86,11 +87,7 @@ TfmCamera::~TfmCamera()
 
 QAction *TfmCamera::action(const char *name, const QString &caption, const QString &hint)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(hint);
-    a->setStatusTip(hint);
-    return a;
+    return MarkWindowAction(this, name, caption, hint);
 }
 
 void TfmCamera::execute(QAction *a)

@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/widgets/MessageBox.h"
 #include "video/MarkPicture.h"
+#include "video/MarkWindowParts.h"
 #include "video/UdxCaptureManager.h"
 #include "video/VideoFileDialog.h"
 
@@ -137,22 +138,8 @@ void TfmCamera::repaintBox()
 void TfmCamera::chooseTool(MarkTool tool)
 {
     m_editor.ChooseTool(tool);
-    switch (tool) {
-    case MarkTool::Point:
-        pcFile->setCurrentWidget(lvPoints);
-        break;
-    case MarkTool::Line:
-        pcFile->setCurrentWidget(lvLines);
-        break;
-    case MarkTool::Angle:
-        pcFile->setCurrentWidget(lvAngles);
-        break;
-    case MarkTool::Circle:
-        pcFile->setCurrentWidget(lvCircle);
-        break;
-    default:
-        break;
-    }
+    if (MarkListView *list = ListOfTool(tool, lvPoints, lvLines, lvAngles, lvCircle))
+        pcFile->setCurrentWidget(list);
     repaintBox();
 }
 

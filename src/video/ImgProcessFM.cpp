@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/widgets/MessageBox.h"
 #include "video/MarkPicture.h"
+#include "video/MarkWindowParts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -200,11 +201,7 @@ TfmImgProcess::~TfmImgProcess()
 
 QAction *TfmImgProcess::action(const char *name, const QString &caption, const QString &hint)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(hint);
-    a->setStatusTip(hint);
-    return a;
+    return MarkWindowAction(this, name, caption, hint);
 }
 
 void TfmImgProcess::LoadPicture(const QImage &picture)
@@ -278,22 +275,8 @@ void TfmImgProcess::updateActions()
 void TfmImgProcess::chooseTool(MarkTool tool)
 {
     m_editor.ChooseTool(tool);
-    switch (tool) {
-    case MarkTool::Point:
-        pcFile->setCurrentWidget(lvPoints);
-        break;
-    case MarkTool::Line:
-        pcFile->setCurrentWidget(lvLines);
-        break;
-    case MarkTool::Angle:
-        pcFile->setCurrentWidget(lvAngles);
-        break;
-    case MarkTool::Circle:
-        pcFile->setCurrentWidget(lvCircle);
-        break;
-    default:
-        break;
-    }
+    if (MarkListView *list = ListOfTool(tool, lvPoints, lvLines, lvAngles, lvCircle))
+        pcFile->setCurrentWidget(list);
     repaintBox();
 }
 
