@@ -156,6 +156,12 @@ public:
     bool IsReopenRequested() const { return ReopenRequested; }
     // Stores the device's date text; DottedDate tells whether it contains ".".
     void SetDeviceDate(const QString &date);
+    // Writes the point marked by lineMarker (or the range between the two markers, or a
+    // column of points, as the processing table's mode says) into the sensor's columns
+    // of the processing table; with no processing window the point index is kept in
+    // ChosenPoints. Point buttons pass showTable true; the automatic path passes false.
+    void SendPointToTable(TfmMeasureMDI *sender, LineMarker *lineMarker, LineMarker *staticMarker, XYLine *line,
+                          bool showTable, LineMarker *hLineMarker = nullptr, LineMarker *hStaticMarker = nullptr);
     PlotAxis *XAxisOf(XYLine *series) const;
     PlotAxis *YAxisOf(XYLine *series) const;
     void PushAxisRange(PlotAxis *axis);
