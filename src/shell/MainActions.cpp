@@ -40,7 +40,7 @@ constexpr std::array kActions = {
 
     MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Later, false},
     MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},
-    MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Later, false},
+    MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Ready, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,
                   true, "runext", Later, false},
     MainActionRow{"acServiceContinue", "&Продолжить кривую...", "",

@@ -146,7 +146,7 @@ void TfmMain::Cleanup()
     if (MeasureHost::Get() == this)
         MeasureHost::Set(nullptr);
     delete m_presentationWindow.data();
-    delete m_reportWindow.data();
+    FreeReportWindow(false);
     delete m_processWindow.data();
     delete m_periodicWindow.data();
     if (!m_cleanedUp) {

@@ -115,6 +115,11 @@ public:
     void acMeasureInfoExecute();
     void acMeasureResetExecute();
     void acMeasureChooseExperimentExecute();
+    // Shows the report window of the chosen work, made from its template on first use.
+    void acDataReportExecute();
+    // Frees the report window once its changes are saved or given up; false when the
+    // user chose to keep it (only offered with allowCancel).
+    bool FreeReportWindow(bool allowCancel);
     void acMeasureIDExecute();
     void acMeasureCmdExecute();
     void acMeasureParamsExecute();

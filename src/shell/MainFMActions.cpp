@@ -50,6 +50,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureInfo"), &TfmMain::acMeasureInfoExecute},
         {QStringLiteral("acMeasureReset"), &TfmMain::acMeasureResetExecute},
         {QStringLiteral("acMeasureChooseExperiment"), &TfmMain::acMeasureChooseExperimentExecute},
+        {QStringLiteral("acDataReport"), &TfmMain::acDataReportExecute},
         {QStringLiteral("acMeasureParams"), &TfmMain::acMeasureParamsExecute},
         {QStringLiteral("acMeasureID"), &TfmMain::acMeasureIDExecute},
         {QStringLiteral("acMeasureCmd"), &TfmMain::acMeasureCmdExecute},
@@ -87,6 +88,8 @@ void TfmMain::createActions()
         addAction(action);
         m_actions[name] = action;
     }
+    // The report belongs to a work: there is none before one is chosen.
+    Action(QStringLiteral("acDataReport"))->setEnabled(false);
 }
 
 void TfmMain::createMenus()
