@@ -46,7 +46,7 @@ constexpr std::array kActions = {
     MainActionRow{"acServiceContinue", "&Продолжить кривую...", "",
                   "Заменить или продолжить кривую на графике", Service, false, "continue", Later, true},
     MainActionRow{"acMeasureFlash", "&Прошивка...", "Ctrl+Alt+X", "Обновление прошивки", Service, true,
-                  "flash", Later, false},
+                  "flash", Ready, false},
     MainActionRow{"acServiceSetup", "&Настройки...", "", "", Service, true, "setup", NoHandler, false},
     MainActionRow{"acServiceEditExperiments", "&Редактор экспериементов...", "", "", Service, false, "",
                   Ready, false},

@@ -117,6 +117,11 @@ public:
     void acMeasureChooseExperimentExecute();
     // Shows the report window of the chosen work, made from its template on first use.
     void acDataReportExecute();
+    // Writes new firmware into a device chosen in the firmware dialog.
+    void acMeasureFlashExecute();
+    // Reads the S-record file, writes "firmware.inc" beside the program and sends the image
+    // to the device with the progress window shown. Throws on every failure.
+    void FlashDevice(tDevice &device, const QString &fileName);
     // Frees the report window once its changes are saved or given up; false when the
     // user chose to keep it (only offered with allowCancel).
     bool FreeReportWindow(bool allowCancel);

@@ -51,6 +51,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureReset"), &TfmMain::acMeasureResetExecute},
         {QStringLiteral("acMeasureChooseExperiment"), &TfmMain::acMeasureChooseExperimentExecute},
         {QStringLiteral("acDataReport"), &TfmMain::acDataReportExecute},
+        {QStringLiteral("acMeasureFlash"), &TfmMain::acMeasureFlashExecute},
         {QStringLiteral("acMeasureParams"), &TfmMain::acMeasureParamsExecute},
         {QStringLiteral("acMeasureID"), &TfmMain::acMeasureIDExecute},
         {QStringLiteral("acMeasureCmd"), &TfmMain::acMeasureCmdExecute},
@@ -189,8 +190,11 @@ void TfmMain::UpdateActions()
             continue;
         bool enabled = true;
         if (name == QLatin1String("acMeasureList") || name == QLatin1String("acMeasureInfo") ||
-            name == QLatin1String("acMeasureReset") || name == QLatin1String("acMeasureParams"))
+            name == QLatin1String("acMeasureReset") || name == QLatin1String("acMeasureParams") ||
+            name == QLatin1String("acMeasureFlash"))
             enabled = devices && !measuring;
+        else if (name == QLatin1String("acDataReport"))
+            enabled = m_experimentID != -1;
         else if (name == QLatin1String("acMeasureConnect"))
             enabled = !(devices && measuring);
         else if (name == QLatin1String("acMeasureChooseExperiment"))

@@ -22,7 +22,8 @@
 #include <cstdint>
 #include <mutex>
 
-namespace emu {
+namespace emu
+{
 
 enum class ProtocolForm { Hub, Older };
 
@@ -43,8 +44,8 @@ struct PortConfig {
     QByteArray listName;
     InfoFields info;
     static PortConfig Sensor(const QByteArray &modelCode, const QByteArray &serial = "00000100");
-    static PortConfig Empty();   // "NULL"
-    static PortConfig Failed();  // "ERROR"
+    static PortConfig Empty();  // "NULL"
+    static PortConfig Failed(); // "ERROR"
 };
 
 // A fault applied to the answer of one request word ("INFO", "CONNECT", "I", "C", ...;
@@ -52,17 +53,25 @@ struct PortConfig {
 struct Fault {
     enum class Kind {
         None,
-        Silence,  // no answer at all
-        Short,    // only the first `length` bytes of the answer
-        Status,   // older form: this status byte instead of 0 (and no data after it);
-                  // hub form: "<WORD>: Error" padded to 39 bytes instead of the answer
-        Replace,  // these bytes instead of the answer
+        Silence, // no answer at all
+        Short,   // only the first `length` bytes of the answer
+        Status,  // older form: this status byte instead of 0 (and no data after it);
+                 // hub form: "<WORD>: Error" padded to 39 bytes instead of the answer
+        Replace, // these bytes instead of the answer
     };
     Kind kind = Kind::None;
     int length = 0;
     uint8_t status = 0;
     QByteArray bytes;
+    int times = -1; // requests it applies to; -1 every one
 
+    // The same fault for the next n requests of its word only.
+    Fault Times(int n) const
+    {
+        Fault limited = *this;
+        limited.times = n;
+        return limited;
+    }
     static Fault Silence() { return {Kind::Silence, 0, 0, {}}; }
     static Fault Short(int length) { return {Kind::Short, length, 0, {}}; }
     static Fault WithStatus(uint8_t status) { return {Kind::Status, 0, status, {}}; }
@@ -101,11 +110,12 @@ struct ConnectRecord {
 
 // One request as the engine understood it.
 struct Request {
-    QByteArray word;   // first token: "INFO", "CONNECT", "I", ...; "" for the empty command
-    QByteArray text;   // the whole request without its terminator
+    QByteArray word; // first token: "INFO", "CONNECT", "I", ...; "" for the empty command
+    QByteArray text; // the whole request without its terminator
 };
 
-class SensorEmulator {
+class SensorEmulator
+{
 public:
     explicit SensorEmulator(ProtocolForm form = ProtocolForm::Hub);
     virtual ~SensorEmulator() = default;
@@ -151,18 +161,18 @@ public:
     void SetStream(const StreamConfig &config);
     StreamConfig Stream() const;
     bool IsStreaming() const;
-    qint64 FramesStreamed() const;   // hub frames sent so far
-    qint64 ValuesStreamed() const;   // older-form values sent so far
+    qint64 FramesStreamed() const; // hub frames sent so far
+    qint64 ValuesStreamed() const; // older-form values sent so far
 
     // --- observation
-    QList<Request> Requests() const;     // every request received, in order
+    QList<Request> Requests() const; // every request received, in order
     int RequestCount(const QByteArray &word) const;
     void ClearRequests();
-    QByteArray LastSerial() const;       // text of the last "N" request
-    QList<QByteArray> BootLines() const; // "n data" of each BOOT / B request
+    QByteArray LastSerial() const;             // text of the last "N" request
+    QList<QByteArray> BootLines() const;       // "n data" of each BOOT / B request
     QMap<int, QByteArray> Frequencies() const; // port -> value of FREQ (older form: port 0)
-    int StopCount() const;               // stop requests received (0xFF or "T")
-    QList<ConnectRecord> ConnectLog() const; // every CONNECT / "C" command, in order
+    int StopCount() const;                     // stop requests received (0xFF or "T")
+    QList<ConnectRecord> ConnectLog() const;   // every CONNECT / "C" command, in order
     void ClearConnectLog();
     int ResetCount() const;
 
@@ -176,7 +186,7 @@ protected:
     // START, S and O: starts the stream or answers one packet.
     QByteArray AnswerStreamStart(const Request &request);
     QByteArray InfoText() const;
-    QByteArray ApplyFault(const Request &request, QByteArray answer) const;
+    QByteArray ApplyFault(const Request &request, QByteArray answer);
     // The reply to a well-formed CONNECT (hub: acknowledgement and answer) or "C" (older
     // form: status and answer) carrying `command` for `port`; logs it.
     QByteArray AnswerConnect(int port, const QByteArray &command);
@@ -190,7 +200,7 @@ protected:
     QByteArray m_testPattern;
     QMap<QByteArray, Fault> m_faults;
     QByteArray m_emptyReply;
-    QByteArray m_pending;   // bytes of a request not yet terminated
+    QByteArray m_pending; // bytes of a request not yet terminated
     QList<Request> m_requests;
     QByteArray m_lastSerial;
     QList<QByteArray> m_bootLines;
