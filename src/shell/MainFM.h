@@ -117,6 +117,12 @@ public:
     void acMeasureChooseExperimentExecute();
     // Shows the report window of the chosen work, made from its template on first use.
     void acDataReportExecute();
+    // Periodic single measurement: shows its table window; asks the period and starts or
+    // stops tmOnce; builds the table's columns from the ticked lines; takes one reading.
+    void acMeasureOnceExecute();
+    void acMeasureOnceTimeoutExecute();
+    void BuildOnceTable();
+    void tmOnceTimer();
     // Writes new firmware into a device chosen in the firmware dialog.
     void acMeasureFlashExecute();
     // Reads the S-record file, writes "firmware.inc" beside the program and sends the image

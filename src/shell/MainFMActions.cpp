@@ -52,6 +52,8 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureChooseExperiment"), &TfmMain::acMeasureChooseExperimentExecute},
         {QStringLiteral("acDataReport"), &TfmMain::acDataReportExecute},
         {QStringLiteral("acMeasureFlash"), &TfmMain::acMeasureFlashExecute},
+        {QStringLiteral("acMeasureOnce"), &TfmMain::acMeasureOnceExecute},
+        {QStringLiteral("acMeasureOnceTimeout"), &TfmMain::acMeasureOnceTimeoutExecute},
         {QStringLiteral("acMeasureParams"), &TfmMain::acMeasureParamsExecute},
         {QStringLiteral("acMeasureID"), &TfmMain::acMeasureIDExecute},
         {QStringLiteral("acMeasureCmd"), &TfmMain::acMeasureCmdExecute},
