@@ -1,7 +1,10 @@
 #include "sensors/DatSensorFM.h"
 
 #include "core/LogFile.h"
+#include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
+
+#include <QPushButton>
 
 #include <QToolButton>
 
@@ -24,6 +27,24 @@ void TfmDatSensor::createZeroButton()
     sbZero->setToolTip(QStringLiteral("Принять первое значение за ноль"));
     sbZero->setCheckable(true);
     AddToControlBar(sbZero);
+    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+}
+
+void TfmDatSensor::bb0Click()
+{
+    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
+                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
+                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
+    PostAppMessage(AppMsg::SyncPointStore, Tag);
+}
+
+void TfmDatSensor::SendPointOnSync()
+{
+    if (bb0->isHidden())
+        return;
+    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
+                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
+                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
 }
 
 void TfmDatSensor::Init()
