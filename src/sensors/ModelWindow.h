@@ -69,7 +69,6 @@ protected:
     bool Measuring() const { return m_measuring; }
 
 private:
-
     const ModelWindowRow &m_row;
     BlockAverager m_averager;
     bool m_measuring = false;

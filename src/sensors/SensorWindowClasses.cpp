@@ -10,9 +10,9 @@
 #include "sensors/H888FM.h"
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
-#include "sensors/W741FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
+#include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
 #include <functional>
