@@ -29,4 +29,7 @@ protected:
 
 private:
     void createZeroButton();
+    // With automatic transfer on, hands the points added since the last call to the table.
+    void TransferNewPoints();
+    int m_transferred = 0;
 };

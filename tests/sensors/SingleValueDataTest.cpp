@@ -14,6 +14,7 @@
 #include "sensors/H888FM.h"
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
+#include "sensors/W741FM.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -160,21 +161,26 @@ TEST_F(SingleValueData, HubChannelConvertsMeansInTheLinearModeOnly)
     EXPECT_EQ(window->Plot0->LeftAxis()->Max(), 1000);
 }
 
-TEST_F(SingleValueData, HubChannelTransfersEachNewPointOnce)
+TEST_F(SingleValueData, AutomaticTransferSendsEachNewPointOnce)
 {
     host.replies[QStringLiteral("MODE=?")] = QStringLiteral("L");
-    auto window = Open<TfmDatAMeasureMDI>(QStringLiteral("V647"));
-    bool autoAdd = false;
-    SetAutoAddQuery([&] { return autoAdd; });
-    window->StartMeasure();
-    window->AddData({1}, 0); // taken while the transfer is off: never sent later
-    autoAdd = true;
-    window->AddData({1, 2, 3}, 0);
-    window->AddData({}, 0);
-    window->AddData({4}, 0);
-    SetAutoAddQuery({});
-    EXPECT_EQ(window->ChosenPoints, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(window->LineMarker0->Tag(), 4);
+    std::vector<std::unique_ptr<TfmModelWindow>> windows;
+    windows.push_back(Open<TfmDatAMeasureMDI>(QStringLiteral("V647")));
+    windows.push_back(Open<TfmW741>(QStringLiteral("W741")));
+    for (auto &window : windows) {
+        SCOPED_TRACE(window->metaObject()->className());
+        bool autoAdd = false;
+        SetAutoAddQuery([&] { return autoAdd; });
+        window->StartMeasure();
+        window->AddData({1}, 0); // taken while the transfer is off: never sent later
+        autoAdd = true;
+        window->AddData({1, 2, 3}, 0);
+        window->AddData({}, 0);
+        window->AddData({4}, 0);
+        SetAutoAddQuery({});
+        EXPECT_EQ(window->ChosenPoints, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(window->LineMarker0->Tag(), 4);
+    }
 }
 
 TEST_F(SingleValueData, HubChannelCorrectionIsAskedUntilItIsANumber)
