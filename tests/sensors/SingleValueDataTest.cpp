@@ -18,7 +18,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace
 {
@@ -200,6 +202,76 @@ TEST_F(SingleValueData, HubChannelCorrectionIsAskedUntilItIsANumber)
     EXPECT_EQ(proposed, (QStringList{"0.0", "x"}));
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_EQ(RecordedBoxes()[0].text, QStringLiteral("Введите вещественное число."));
+}
+
+} // namespace
+
+namespace
+{
+
+class SingleValueReadout : public SingleValueData
+{
+protected:
+    // A window of the given class with points (i, values[i]) at a known size, idle.
+    template <class W> std::unique_ptr<W> WithPoints(const QString &model, const std::vector<double> &values)
+    {
+        auto window = Open<W>(model);
+        window->resize(700, 450);
+        window->show();
+        window->StartMeasure();
+        window->StopMeasure();
+        for (size_t i = 0; i < values.size(); ++i)
+            window->Line0->AddXY(double(i), values[i]);
+        window->SetXRange(0, 10);
+        return window;
+    }
+    static int Pixel(TfmModelWindow &window, double x)
+    {
+        return int(window.Plot0->BottomAxis()->ValueToPixel(x));
+    }
+    static int PixelY(TfmModelWindow &window, double y)
+    {
+        return int(window.Plot0->LeftAxis()->ValueToPixel(y));
+    }
+};
+
+TEST_F(SingleValueReadout, OwnReadoutsOfPositionRotationAndHeater)
+{
+    host.replies[QStringLiteral("CAPTION=?")] = QStringLiteral("X");
+    host.replies[QStringLiteral("UNITS=?")] = QStringLiteral("мм");
+    auto position = WithPoints<TfmS547>(QStringLiteral("S547"), {1, 2, 4, 8});
+    position->Plot0MouseUp(Qt::RightButton, Pixel(*position, 1), 0);
+    position->Plot0MouseUp(Qt::LeftButton, Pixel(*position, 3), 0);
+    EXPECT_EQ(position->lbData->text(),
+              QStringLiteral(" t, с = 2.0\r\n X, мм = 8\r\ndt, с = 2.0\r\ndX, мм = 6"));
+    position->StartMeasure(); // the position is read out also while measuring
+    position->Line0->AddXY(0, 5);
+    position->Plot0MouseUp(Qt::LeftButton, Pixel(*position, 0), 0);
+    EXPECT_TRUE(position->LineMarker0->Visible());
+
+    host.replies[QStringLiteral("CAPTION=?")] = QStringLiteral("n");
+    host.replies[QStringLiteral("UNITS=?")] = QStringLiteral("1/с");
+    auto rotation = WithPoints<TfmG547>(QStringLiteral("G547"), {10, 20, 30});
+    rotation->Plot0MouseUp(Qt::LeftButton, Pixel(*rotation, 2), 0);
+    EXPECT_EQ(rotation->lbData->text(), QStringLiteral(" t, с = 2.0\r\n n, 1/с = 30"));
+    EXPECT_EQ(rotation->StatusText(), QStringLiteral("n, 1/с = 30"));
+
+    host.replies[QStringLiteral("CAPTION=?")] = QStringLiteral("t");
+    host.replies[QStringLiteral("UNITS=?")] = QStringLiteral("°C");
+    auto heater = WithPoints<TfmW741>(QStringLiteral("W741"), {20, 40, 60});
+    heater->SetYRange(0, 100);
+    heater->sbMarker->setChecked(true);
+    heater->Plot0MouseUp(Qt::RightButton, 0, PixelY(*heater, 25));
+    heater->Plot0MouseUp(Qt::LeftButton, 0, PixelY(*heater, 75));
+    ASSERT_TRUE(heater->hStaticMarker0->Visible() && heater->hLineMarker0->Visible());
+    const double difference = heater->hLineMarker0->Position() - heater->hStaticMarker0->Position();
+    EXPECT_NEAR(difference, 50, 1);
+    EXPECT_TRUE(heater->lbData->text().startsWith(QStringLiteral(" dt, °C = ")))
+        << heater->lbData->text().toStdString();
+    EXPECT_FALSE(heater->LineMarker0->Visible());
+    heater->StartMeasure();
+    EXPECT_FALSE(heater->hLineMarker0->Visible());
+    EXPECT_FALSE(heater->sbMarker->isEnabled());
 }
 
 } // namespace
