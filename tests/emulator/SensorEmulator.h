@@ -20,7 +20,9 @@
 #include <QMap>
 #include <QSet>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 namespace emu
 {
@@ -94,6 +96,15 @@ struct SensorSettings {
     QSet<QByteArray> refused;
 };
 
+// What a sensor with state of its own answers to one command (SetSensorModel).
+struct ModelReply {
+    bool refused = false;
+    QByteArray answer; // the answer area after the acknowledgement (ConnectAnswer shapes it)
+};
+// Asked first for every command of its port; nullopt leaves the command to the fixed
+// answers. Runs with the engine locked: it must not call back into the engine.
+using SensorModel = std::function<std::optional<ModelReply>(const QByteArray &command)>;
+
 // One command that came through CONNECT.
 struct ConnectRecord {
     int port = 0;        // hub: the CONNECT port; older form: 0
@@ -139,6 +150,8 @@ public:
     // defaults of SensorSettings.
     void SetSensor(int port, const SensorSettings &settings);
     SensorSettings Sensor(int port) const;
+    // A sensor whose replies depend on what it was told before; an empty function removes it.
+    void SetSensorModel(int port, SensorModel model);
     // A length byte L, then `data`, then zeros up to `padTo` bytes after the length byte
     // (padTo below the data length: no padding, which is what reply word -1 reads).
     static QByteArray ConnectAnswer(const QByteArray &data, int padTo = -1);
@@ -209,6 +222,7 @@ protected:
     int m_resets = 0;
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
+    QMap<int, SensorModel> m_models;
     QList<ConnectRecord> m_connectLog;
 
 public:

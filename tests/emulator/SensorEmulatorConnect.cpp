@@ -54,6 +54,15 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetSensorModel(int port, SensorModel model)
+{
+    std::lock_guard lock(m_mutex);
+    if (model)
+        m_models[port] = std::move(model);
+    else
+        m_models.remove(port);
+}
+
 SensorSettings SensorEmulator::Sensor(int port) const
 {
     std::lock_guard lock(m_mutex);
@@ -78,8 +87,11 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     SensorSettings &sensor = m_sensors[port];
     ConnectRecord record{port, command, 0, false};
 
+    std::optional<ModelReply> modelled;
+    if (const auto model = m_models.constFind(port); model != m_models.constEnd())
+        modelled = model.value()(command);
     int period = 0;
-    if (Refuses(sensor, command, period)) {
+    if (modelled ? modelled->refused : Refuses(sensor, command, period)) {
         record.refused = true;
         m_connectLog.append(record);
         return hub ? Pad39("CONNECT: Error") : QByteArray(1, char(1));
@@ -90,7 +102,9 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     // byte in the older form (whose host always reads one).
     QByteArray answer;
     const auto set = m_connectAnswers.constFind(command);
-    if (set != m_connectAnswers.constEnd()) {
+    if (modelled) {
+        answer = modelled->answer;
+    } else if (set != m_connectAnswers.constEnd()) {
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
