@@ -198,4 +198,123 @@ TEST_F(ProcessChartPageTest, FewPointsWarnAndLeaveNoCurve)
     EXPECT_TRUE(g_messages[0].startsWith("Невозможно вычислить коэффициенты кривой."));
     EXPECT_EQ(page.Line->Count(), 0);
 }
+TEST_F(ProcessChartPageTest, ClickReadsOffTheValuesUnderTheMouse)
+{
+    setup(ChartTemplate());
+    rows({{1, 2}, {2, 4}});
+    QWidget *canvas = page.Plot->findChild<QWidget *>();
+    ASSERT_NE(canvas, nullptr);
+    const QPoint at = canvas->mapFrom(page.Plot, pixelOf(5, 10));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(page.vMarker->Visible());
+    ASSERT_TRUE(page.hMarker->Visible());
+    EXPECT_NEAR(page.vMarker->Position(), 5, 0.05);
+    EXPECT_NEAR(page.hMarker->Position(), 10, 0.1);
+    const QChar separator = SystemDecimalSeparator();
+    EXPECT_EQ(page.Points->Caption(), "t=" + FloatToStrGeneral(page.vMarker->Position(), separator) +
+                                          "     U=" + FloatToStrGeneral(page.hMarker->Position(), separator));
+    // The next points hide the cross-hair again.
+    rows({{3, 6}});
+    EXPECT_FALSE(page.vMarker->Visible());
+}
+
+TEST_F(ProcessChartPageTest, IntervalMarkersRestrictTheFitAndTheArea)
+{
+    setup(ChartTemplate());
+    // On the line y = 2x + 1 from x = 1 to 3; the points outside are far off it.
+    rows({{0, 10}, {1, 3}, {2, 5}, {3, 7}, {4, -10}});
+    // From the table the interval markers span the points.
+    EXPECT_EQ(page.bMarker->Position(), 0.0);
+    EXPECT_EQ(page.eMarker->Position(), 4.0);
+    page.acChartInterval->setChecked(true);
+    page.PlotMouseUp(Qt::LeftButton, pixelOf(3.5, 0).x(), pixelOf(3.5, 0).y());  // end
+    page.PlotMouseUp(Qt::RightButton, pixelOf(0.5, 0).x(), pixelOf(0.5, 0).y()); // begin
+    EXPECT_TRUE(page.bMarker->Visible());
+    EXPECT_NEAR(page.bMarker->Position(), 0.5, 0.05);
+    EXPECT_NEAR(page.eMarker->Position(), 3.5, 0.05);
+    EXPECT_FALSE(page.vMarker->Visible()); // interval mode leaves the cross-hair alone
+    page.acChartCalcCoeffExecute();
+    EXPECT_EQ(coefficient("A"), "2.00");
+    EXPECT_EQ(coefficient("B"), "1.00");
+
+    // The area of the polyline inside the interval: trapezoids (1,3)-(2,5)-(3,7) = 4 + 6.
+    page.acChartCalcSumExecute();
+    EXPECT_EQ(page.Line->Caption(), "Площадь = 10.0");
+    EXPECT_EQ(coefficient("Sum"), "10.0");
+    // Five strokes per segment, each a point on the polyline and its foot, then the end.
+    EXPECT_EQ(page.Line->Count(), 2 * (5 * 2 + 2));
+    EXPECT_EQ(page.Line->X(0), 3.0); // from the series' first counted segment, x running back
+}
+
+TEST_F(ProcessChartPageTest, AreaOfATriangleAndTooFewPoints)
+{
+    setup(ChartTemplate({}));
+    rows({{0, 0}});
+    page.acChartCalcSumExecute();
+    ASSERT_EQ(g_messages.size(), 1);
+    EXPECT_TRUE(g_messages[0].startsWith("Невозможно площадь под кривой."));
+    rows({{1, 1}, {2, 0}});
+    page.acChartCalcSumExecute();
+    EXPECT_EQ(page.Line->Caption(), "Площадь = 1.00");
+}
+
+TEST_F(ProcessChartPageTest, ResultsGoToANewStatisticsRow)
+{
+    RecordTable stat;
+    stat.AddField({"N", FieldType::Integer});
+    stat.AddField({":Chart0_A", FieldType::Float});
+    stat.AddField({":Chart0_B*:Source_k", FieldType::Float});
+    stat.Open();
+    int scrolls = 0, posts = 0;
+    stat.BeforeScroll = [&](RecordTable &) { ++scrolls; };
+    stat.AfterPost = [&](RecordTable &) { ++posts; };
+    bool shown = false;
+    page.Hooks.Statistics = [&] { return &stat; };
+    page.Hooks.StatVariables = [] { return QStringLiteral("Source_k=10;"); };
+    page.Hooks.ShowStatistics = [&] { shown = true; };
+    setup(ChartTemplate());
+    rows({{0, 0.5}, {1, 2.5}});
+    EXPECT_FALSE(page.acChartAddStat->isEnabled()); // nothing fitted yet
+    page.acChartCalcCoeffExecute();
+    ASSERT_TRUE(page.acChartAddStat->isEnabled());
+    page.acChartAddStat->trigger();
+    ASSERT_EQ(stat.RecordCount(), 1);
+    EXPECT_TRUE(stat.IsNull(0));
+    EXPECT_DOUBLE_EQ(stat.AsFloat(1), 2.0);
+    EXPECT_DOUBLE_EQ(stat.AsFloat(2), 5.0);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(DecimalSeparator(), SystemDecimalSeparator());
+}
+
+class ProcessChartPictureTest : public TempFileTest
+{
+};
+
+TEST_F(ProcessChartPictureTest, ExportWritesABitmapAnImageReaderOpens)
+{
+    ProcessChartPage page(0);
+    page.resize(500, 400);
+    page.Setup(ChartTemplate(), {}, 1, 1);
+    ChartPointList points;
+    points.X = {4, 3, 2, 1};
+    points.Y = {9, 7, 5, 3};
+    page.SetPoints(points, true);
+    const QString path = m_dir.filePath("chart.bmp");
+    page.Hooks.AskPictureFile = [&] { return path; };
+    page.acChartExportPicture->trigger();
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), page.Plot->size());
+
+    // A file that cannot be written is reported, not passed over.
+    SetMessageBoxHook(recordMessage);
+    g_messages.clear();
+    page.Hooks.AskPictureFile = [&] { return m_dir.filePath("missing/chart.bmp"); };
+    page.acChartExportPicture->trigger();
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(g_messages.size(), 1);
+}
 } // namespace
