@@ -288,6 +288,48 @@ TEST_F(ProcessChartPageTest, ResultsGoToANewStatisticsRow)
     EXPECT_EQ(DecimalSeparator(), SystemDecimalSeparator());
 }
 
+TEST_F(ProcessChartPageTest, AxisLimitsAndTheInterval)
+{
+    setup(ChartTemplate());
+    rows({{1, 2}, {2, 4}});
+    QString asked;
+    page.Hooks.AskLimits = [&](const QString &axis, double &low, double &high) {
+        asked += axis + QString(" %1..%2;").arg(low).arg(high);
+        low = axis == "X" ? 1.5 : -5;
+        high = axis == "X" ? 8 : 50;
+        return true;
+    };
+    page.acChartX->trigger();
+    page.acChartY->trigger();
+    EXPECT_EQ(asked, "X 0..10;Y 0..20;");
+    EXPECT_EQ(page.Plot->BottomAxis()->Min(), 1.5);
+    EXPECT_EQ(page.Plot->LeftAxis()->Max(), 50.0);
+    // The X limits carry the interval markers along.
+    EXPECT_EQ(page.bMarker->Position(), 1.5);
+    EXPECT_EQ(page.eMarker->Position(), 8.0);
+    // A cancelled dialog changes nothing.
+    page.Hooks.AskLimits = [](const QString &, double &, double &) { return false; };
+    page.acChartX->trigger();
+    EXPECT_EQ(page.Plot->BottomAxis()->Max(), 8.0);
+}
+
+TEST_F(ProcessChartPageTest, WorkThirteenReadsOffKAndT)
+{
+    source.X = "_X";
+    source.Y = "_Y";
+    source.Binding = PointBinding(table, source.X, source.Y);
+    page.Setup(ChartTemplate(), source, 1, 13);
+    rows({{1, 2}, {2, 4}});
+    page.PlotMouseUp(Qt::LeftButton, pixelOf(2, 5).x(), pixelOf(2, 5).y());
+    const QChar separator = SystemDecimalSeparator();
+    EXPECT_EQ(page.Points->Caption(), "k=" + FloatToStrGeneral(page.vMarker->Position(), separator) +
+                                          "     T=" + FloatToStrGeneral(page.hMarker->Position(), separator));
+    // Other buttons than the left one do nothing in the cross-hair mode.
+    page.vMarker->SetVisible(false);
+    page.PlotMouseUp(Qt::RightButton, 10, 10);
+    EXPECT_FALSE(page.vMarker->Visible());
+}
+
 class ProcessChartPictureTest : public TempFileTest
 {
 };
