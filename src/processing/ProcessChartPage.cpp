@@ -303,6 +303,7 @@ void ProcessChartPage::Setup(const tNameValueList &process, const ChartPointSour
     }
     ClearLine();
     Plot->ReplotLater();
+    UpdateActions();
 }
 
 void ProcessChartPage::SetPoints(const ChartPointList &points, bool fromTable)

@@ -8,6 +8,7 @@
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/ChartPoints.h"
+#include "processing/ProcessChartDrawing.h"
 #include "processing/RecordTable.h"
 
 #include "common/TempFileTest.h"
@@ -328,6 +329,27 @@ TEST_F(ProcessChartPageTest, WorkThirteenReadsOffKAndT)
     page.vMarker->SetVisible(false);
     page.PlotMouseUp(Qt::RightButton, 10, 10);
     EXPECT_FALSE(page.vMarker->Visible());
+}
+
+TEST(ProcessChartDrawing, LegendBoxSitsInTheCornerItIsToldOrNowhere)
+{
+    const QRect field(50, 20, 400, 300); // right 449, bottom 319
+    const int row = 14, text = 100;      // sample width 21: box 129 x 28 for two rows
+    const struct {
+        int pos;
+        QRect box;
+    } cases[] = {
+        {0, {56, 26, 129, 28}},
+        {1, {449 - 6 - 129, 26, 129, 28}},
+        {2, {314, 319 - 6 - 28, 129, 28}},
+        {3, {56, 285, 129, 28}},
+        {7, {56, 26, 129, 28}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChartLegendRect(field, c.pos, row, text, 2), c.box) << c.pos;
+    // Too wide for the field on the right, too high at the bottom: not drawn.
+    EXPECT_TRUE(ChartLegendRect(field, 1, row, 500, 2).isNull());
+    EXPECT_TRUE(ChartLegendRect(field, 0, row, text, 30).isNull());
 }
 
 class ProcessChartPictureTest : public TempFileTest
