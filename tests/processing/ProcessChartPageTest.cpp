@@ -352,6 +352,36 @@ TEST(ProcessChartDrawing, LegendBoxSitsInTheCornerItIsToldOrNowhere)
     EXPECT_TRUE(ChartLegendRect(field, 0, row, text, 30).isNull());
 }
 
+TEST_F(ProcessChartPageTest, ErrorBarsAreDrawnAcrossTheirPoints)
+{
+    source.XError = "2";
+    source.YError = "4";
+    setup(ChartTemplate());
+    ChartPointList points;
+    points.X = {8, 2};
+    points.Y = {5, 15};
+    points.Errors[1] = {2, 4}; // the point (2, 15) only
+    page.SetPoints(points, true);
+    const QImage image = page.Plot->ToImage();
+    // A red pixel on the bar (or a pixel beside it, for rounding) well outside the point's mark.
+    auto redNear = [&](double x, double y) {
+        const QPoint at = pixelOf(x, y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = image.pixelColor(at + QPoint(dx, dy));
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(redNear(2 + 0.8, 15)); // horizontal bar: 1 to each side
+    EXPECT_TRUE(redNear(2 - 0.8, 15));
+    EXPECT_TRUE(redNear(2, 15 + 1.6)); // vertical bar: 2 up and down
+    EXPECT_TRUE(redNear(2, 15 - 1.6));
+    EXPECT_FALSE(redNear(8 + 0.8, 5));  // no bars at the other point
+    EXPECT_FALSE(redNear(2 + 1.5, 15)); // nor beyond the bar's end
+}
+
 class ProcessChartPictureTest : public TempFileTest
 {
 };
