@@ -245,6 +245,12 @@ TEST_F(ProcessChartPageTest, IntervalMarkersRestrictTheFitAndTheArea)
     // Five strokes per segment, each a point on the polyline and its foot, then the end.
     EXPECT_EQ(page.Line->Count(), 2 * (5 * 2 + 2));
     EXPECT_EQ(page.Line->X(0), 3.0); // from the series' first counted segment, x running back
+
+    // Points from the statistics table leave the interval where the user put it.
+    page.SetPoints(FillChartPoints(table, source), false);
+    EXPECT_NEAR(page.bMarker->Position(), 0.5, 0.05);
+    EXPECT_NEAR(page.eMarker->Position(), 3.5, 0.05);
+    EXPECT_EQ(page.Line->Count(), 0);
 }
 
 TEST_F(ProcessChartPageTest, AreaOfATriangleAndTooFewPoints)
