@@ -15,6 +15,8 @@ constexpr int kMaxTextLength = 32767; // what one cell can hold
 constexpr quint16 kDateFormat = 164;  // the first number of a workbook's own formats
 constexpr quint16 kCellXf = 15;
 constexpr quint16 kDateXf = 16;
+constexpr quint16 kTwoDecimalsXf = 17;
+constexpr quint16 kTwoDecimalsFormat = 2; // the built-in "0.00"
 
 class Bytes
 {
@@ -138,11 +140,11 @@ bool XlsWorkbook::inside(int row, int column) const
     return row >= 0 && row < MaxRows && column >= 0 && column < MaxColumns;
 }
 
-bool XlsWorkbook::SetNumber(int row, int column, double value)
+bool XlsWorkbook::SetNumber(int row, int column, double value, NumberFormat format)
 {
     if (!inside(row, column))
         return false;
-    m_cells[{row, column}] = Cell{Kind::Number, value, {}};
+    m_cells[{row, column}] = Cell{format == NumberFormat::TwoDecimals ? Kind::TwoDecimals : Kind::Number, value, {}};
     return true;
 }
 
@@ -193,7 +195,10 @@ void XlsWorkbook::buildStreams(QByteArray &strings, QByteArray &sheet) const
             b.u16(kCellXf).u32(quint32(index.value(cell.text)));
             sheet.append(record(0x00FD, b.data));
         } else {
-            b.u16(cell.kind == Kind::DateTime ? kDateXf : kCellXf).f64(cell.number);
+            const quint16 xfIndex = cell.kind == Kind::DateTime      ? kDateXf
+                                    : cell.kind == Kind::TwoDecimals ? kTwoDecimalsXf
+                                                                     : kCellXf;
+            b.u16(xfIndex).f64(cell.number);
             sheet.append(record(0x0203, b.data));
         }
     }
@@ -218,6 +223,7 @@ QByteArray XlsWorkbook::Save() const
         globals.append(xf(0, true));
     globals.append(xf(0, false));           // kCellXf
     globals.append(xf(kDateFormat, false)); // kDateXf
+    globals.append(xf(kTwoDecimalsFormat, false)); // kTwoDecimalsXf
     globals.append(record(0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF).data));
 
     // The sheet's place in the stream is known once the globals are laid out.

@@ -17,8 +17,10 @@ public:
 
     explicit XlsWorkbook(const QString &sheetName = QStringLiteral("Sheet1"));
 
+    enum class NumberFormat { General, TwoDecimals };
+
     // Each returns false, changing nothing, for a cell outside the form's limits.
-    bool SetNumber(int row, int column, double value);
+    bool SetNumber(int row, int column, double value, NumberFormat format = NumberFormat::General);
     bool SetText(int row, int column, const QString &text);
     // Shown as "dd.mm.yyyy hh:mm:ss"; stored as days since 30.12.1899 like every date cell.
     bool SetDateTime(int row, int column, const QDateTime &value);
@@ -29,7 +31,7 @@ public:
     bool SaveToFile(const QString &fileName, QString *error) const;
 
 private:
-    enum class Kind { Number, Text, DateTime };
+    enum class Kind { Number, TwoDecimals, Text, DateTime };
     struct Cell {
         Kind kind = Kind::Number;
         double number = 0;

@@ -20,16 +20,18 @@ QJsonObject readWithXlrd(const QString &fileName, const QList<QPair<int, int>> &
         wanted.append(QJsonArray{cell.first, cell.second});
     const QString script = QStringLiteral(R"(
 import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 sheet = book.sheet_by_index(0)
 cells = []
+formats = []
 for row, col in json.loads(sys.argv[2]):
     cell = sheet.cell(row, col)
     value = cell.value
     if cell.ctype == xlrd.XL_CELL_DATE:
         value = xlrd.xldate.xldate_as_datetime(value, book.datemode).isoformat()
     cells.append([cell.ctype, value])
-print(json.dumps({"name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols, "cells": cells}))
+    formats.append(book.format_map[book.xf_list[cell.xf_index].format_key].format_str)
+print(json.dumps({"name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols, "cells": cells, "formats": formats}))
 )");
     QProcess python;
     // Debian's own interpreter is the one that loads Debian's modules.
@@ -53,6 +55,7 @@ TEST(XlsWorkbook, IndependentReaderSeesCellsAndTypes)
     ASSERT_TRUE(book.SetText(0, 1, QStringLiteral("U, В")));
     ASSERT_TRUE(book.SetDateTime(1, 0, QDateTime(QDate(2026, 12, 17), QTime(9, 30, 15))));
     ASSERT_TRUE(book.SetNumber(1, 1, -1.25e-3));
+    ASSERT_TRUE(book.SetNumber(2, 0, 33.333, XlsWorkbook::NumberFormat::TwoDecimals));
     ASSERT_TRUE(book.SetText(2, 1, QStringLiteral("Время"))); // shared with the header
     // Longer than one record: the shared strings go on in continuation records.
     const QString longText = QString(5000, QChar(0x0416)) + QStringLiteral("end");
@@ -69,7 +72,7 @@ TEST(XlsWorkbook, IndependentReaderSeesCellsAndTypes)
     EXPECT_EQ(read["rows"].toInt(), XlsWorkbook::MaxRows);
     EXPECT_EQ(read["cols"].toInt(), XlsWorkbook::MaxColumns);
     const QJsonArray cells = read["cells"].toArray();
-    ASSERT_EQ(cells.size(), 7);
+    ASSERT_EQ(cells.size(), 8);
     EXPECT_EQ(cells[0].toArray(), (QJsonArray{1, QStringLiteral("Время")}));
     EXPECT_EQ(cells[1].toArray(), (QJsonArray{1, QStringLiteral("U, В")}));
     EXPECT_EQ(cells[2].toArray(), (QJsonArray{3, QStringLiteral("2026-12-17T09:30:15")}));
@@ -77,6 +80,11 @@ TEST(XlsWorkbook, IndependentReaderSeesCellsAndTypes)
     EXPECT_EQ(cells[4].toArray(), (QJsonArray{1, QStringLiteral("Время")}));
     EXPECT_EQ(cells[5].toArray(), (QJsonArray{1, longText}));
     EXPECT_EQ(cells[6].toArray(), (QJsonArray{2, 7}));
+    EXPECT_EQ(cells[7].toArray(), (QJsonArray{2, 33.333}));
+    const QJsonArray formats = read["formats"].toArray();
+    EXPECT_EQ(formats[2].toString(), QStringLiteral("dd.mm.yyyy hh:mm:ss"));
+    EXPECT_EQ(formats[7].toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(formats[3].toString(), QStringLiteral("General"));
 }
 
 TEST(XlsWorkbook, LargeSheetNeedsTheTableIndexAndStillReads)
