@@ -3,6 +3,11 @@
 #include "sensors/D371FM.h"
 #include "sensors/D377FM.h"
 #include "sensors/DatSensorFM.h"
+#include "sensors/G147FM.h"
+#include "sensors/G187FM.h"
+#include "sensors/G341FM.h"
+#include "sensors/G347FM.h"
+#include "sensors/G348FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/Y547FM.h"
@@ -21,6 +26,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmUnknown", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmUnknown); }},
     {"TfmY547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY547); }},
     {"TfmDatSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatSensor); }},
+    {"TfmG348", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG348); }},
+    {"TfmG341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG341); }},
+    {"TfmG347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG347); }},
+    {"TfmG147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG147); }},
+    {"TfmG187", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG187); }},
 };
 } // namespace
 
