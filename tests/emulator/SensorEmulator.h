@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QSet>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace emu {
@@ -129,6 +130,11 @@ public:
     // defaults of SensorSettings.
     void SetSensor(int port, const SensorSettings &settings);
     SensorSettings Sensor(int port) const;
+    // A sensor whose answers depend on its state: called for every command to `port` that
+    // the sensor does not refuse, before the set answers; returning true sends `answer` after
+    // the acknowledgement (an empty one for an acknowledgement alone).
+    using CommandHook = std::function<bool(int port, const QByteArray &command, QByteArray &answer)>;
+    void SetCommandHook(int port, CommandHook hook);
     // A length byte L, then `data`, then zeros up to `padTo` bytes after the length byte
     // (padTo below the data length: no padding, which is what reply word -1 reads).
     static QByteArray ConnectAnswer(const QByteArray &data, int padTo = -1);
@@ -200,6 +206,7 @@ protected:
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
     QList<ConnectRecord> m_connectLog;
+    QMap<int, CommandHook> m_commandHooks;
 
 public:
     // --- sample streams (see FrameStream.h): known values per port at its sampling period.

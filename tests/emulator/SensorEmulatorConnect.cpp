@@ -54,6 +54,12 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetCommandHook(int port, CommandHook hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_commandHooks[port] = std::move(hook);
+}
+
 SensorSettings SensorEmulator::Sensor(int port) const
 {
     std::lock_guard lock(m_mutex);
@@ -90,7 +96,10 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     // byte in the older form (whose host always reads one).
     QByteArray answer;
     const auto set = m_connectAnswers.constFind(command);
-    if (set != m_connectAnswers.constEnd()) {
+    const auto hook = m_commandHooks.constFind(port);
+    if (hook != m_commandHooks.constEnd() && hook.value() && hook.value()(port, command, answer)) {
+        // the sensor's own state answered
+    } else if (set != m_connectAnswers.constEnd()) {
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
