@@ -168,7 +168,8 @@ void cell(Writer &out, int row, int column, const XlsCell &c)
 // --- Compound document -------------------------------------------------------------------
 
 constexpr int kSector = 512;
-constexpr quint32 kFreeSect = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD, kNoStream = 0xFFFFFFFF;
+constexpr quint32 kFreeSect = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD,
+                  kNoStream = 0xFFFFFFFF;
 constexpr int kHeaderFatEntries = 109;
 constexpr int kMiniStreamCutoff = 4096;
 
@@ -344,5 +345,6 @@ void XlsWorkbook::Save(const QString &fileName, const QString &sheetName, const 
     const QByteArray bytes = Build(sheetName, rows);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw XlsWorkbookError(QStringLiteral("Невозможно записать файл \"%1\": %2").arg(fileName, file.errorString()));
+        throw XlsWorkbookError(
+            QStringLiteral("Невозможно записать файл \"%1\": %2").arg(fileName, file.errorString()));
 }

@@ -24,7 +24,10 @@ struct XlsCell {
 
     static XlsCell Text(const QString &text) { return {Kind::Text, text, 0, false}; }
     static XlsCell Integer(int value) { return {Kind::Integer, {}, double(value), false}; }
-    static XlsCell Number(double value, bool twoDecimals = false) { return {Kind::Number, {}, value, twoDecimals}; }
+    static XlsCell Number(double value, bool twoDecimals = false)
+    {
+        return {Kind::Number, {}, value, twoDecimals};
+    }
 };
 
 using XlsRow = std::vector<XlsCell>;

@@ -77,7 +77,8 @@ TfmG147::TfmG147(QWidget *parent) : TfmBinMeasureMDI(parent)
 
     connect(acFixMinY, &QAction::triggered, this, [this] { acFixMinYExecute(); });
     connect(acFixMaxY, &QAction::triggered, this, [this] { acFixMaxYExecute(); });
-    connect(acChangeYLimits, &QAction::triggered, this, [this] { Guarded([this] { acChangeYLimitsExecute(); }); });
+    connect(acChangeYLimits, &QAction::triggered, this,
+            [this] { Guarded([this] { acChangeYLimitsExecute(); }); });
     connect(Plot1, &XYPlot::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
         Guarded([&] { Plot1MouseUp(button, x); });
     });
@@ -222,5 +223,6 @@ void TfmG147::GetDataAsText(QStringList &lines)
 {
     lines.append(QStringLiteral("t, с\t") + Plot1->LeftAxis()->Caption());
     for (int i = 0; i < Line1->Count(); ++i)
-        lines.append(gate::Format(FormatX, Line1->X(i)) + QLatin1Char('\t') + gate::Format(FormatY, Line1->Y(i)));
+        lines.append(gate::Format(FormatX, Line1->X(i)) + QLatin1Char('\t') +
+                     gate::Format(FormatY, Line1->Y(i)));
 }

@@ -81,10 +81,10 @@ TfmG187::TfmG187(QWidget *parent) : TfmBinMeasureMDI(parent)
     lbData->setObjectName(QStringLiteral("lbData"));
     lbData->hide();
     AddToControlBar(lbData);
-    AddToControlBar(settingPanel(cbMDI, "pnPeriod", QStringLiteral("Период, c :"), QStringLiteral("10"), lbePeriod,
-                                 sbEditPeriod, "lbePeriod", "sbEditPeriod"));
-    AddToControlBar(settingPanel(cbMDI, "pnCount", QStringLiteral("Кол-во измерений :"), QStringLiteral("400"),
-                                 lbeCount, sbCount, "lbeCount", "sbCount"));
+    AddToControlBar(settingPanel(cbMDI, "pnPeriod", QStringLiteral("Период, c :"), QStringLiteral("10"),
+                                 lbePeriod, sbEditPeriod, "lbePeriod", "sbEditPeriod"));
+    AddToControlBar(settingPanel(cbMDI, "pnCount", QStringLiteral("Кол-во измерений :"),
+                                 QStringLiteral("400"), lbeCount, sbCount, "lbeCount", "sbCount"));
     AddToControlBar(settingPanel(cbMDI, "pnInterval", QStringLiteral("Множитель :"), QStringLiteral("1"),
                                  lbeInterval, sbInterval, "lbeInterval", "sbInterval"));
 
@@ -103,7 +103,8 @@ TfmG187::TfmG187(QWidget *parent) : TfmBinMeasureMDI(parent)
     // The table of this window has its own footers.
     disconnect(acToolsTable, &QAction::triggered, this, nullptr);
     connect(acToolsTable, &QAction::triggered, this, [this] { Guarded([this] { acToolsTableExecute(); }); });
-    connect(acToolsProcess, &QAction::triggered, this, [this] { Guarded([this] { acToolsProcessExecute(); }); });
+    connect(acToolsProcess, &QAction::triggered, this,
+            [this] { Guarded([this] { acToolsProcessExecute(); }); });
     connect(sbEditPeriod, &QToolButton::clicked, this, [this] { Guarded([this] { sbEditPeriodClick(); }); });
     connect(sbCount, &QToolButton::clicked, this, [this] { Guarded([this] { sbCountClick(); }); });
     connect(sbInterval, &QToolButton::clicked, this, [this] { Guarded([this] { sbIntervalClick(); }); });
@@ -167,7 +168,8 @@ void TfmG187::queueStop()
         [top] {
             if (!top)
                 return;
-            if (auto *stop = top->findChild<QAction *>(QStringLiteral("acMeasureStop"), Qt::FindDirectChildrenOnly))
+            if (auto *stop =
+                    top->findChild<QAction *>(QStringLiteral("acMeasureStop"), Qt::FindDirectChildrenOnly))
                 stop->trigger();
         },
         Qt::QueuedConnection);
@@ -261,10 +263,10 @@ void TfmG187::acToolsTableExecute()
     QStringList lines;
     GetDataAsText(lines);
     tNameValueList footers;
-    for (const char *setting :
-         {"FooterRowCount=2", "Field0_FooterCount=2", "Field0_Footer0_Type=Среднее", "Field0_Footer1_Type=СКО",
-          "Field1_FooterCount=2", "Field1_Footer0_Type=AVG", "Field1_Footer0_DisplayFormat=0.0",
-          "Field1_Footer1_Type=ERR_SQR", "Field1_Footer1_DisplayFormat=0.000"})
+    for (const char *setting : {"FooterRowCount=2", "Field0_FooterCount=2", "Field0_Footer0_Type=Среднее",
+                                "Field0_Footer1_Type=СКО", "Field1_FooterCount=2", "Field1_Footer0_Type=AVG",
+                                "Field1_Footer0_DisplayFormat=0.0", "Field1_Footer1_Type=ERR_SQR",
+                                "Field1_Footer1_DisplayFormat=0.000"})
         footers.Add(QString::fromUtf8(setting));
     TfmTable::ShowTable(this, lines, QStringLiteral("G187 - Таблица"), footers);
 }

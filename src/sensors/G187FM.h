@@ -31,9 +31,9 @@ public:
     LineMarker *LineMarker1 = nullptr;
     LineMarker *StaticMarker1 = nullptr;
     QLabel *lbData = nullptr;
-    QLineEdit *lbePeriod = nullptr;   // whole seconds
+    QLineEdit *lbePeriod = nullptr; // whole seconds
     QToolButton *sbEditPeriod = nullptr;
-    QLineEdit *lbeCount = nullptr;    // periods after which the measurement stops
+    QLineEdit *lbeCount = nullptr; // periods after which the measurement stops
     QToolButton *sbCount = nullptr;
     QLineEdit *lbeInterval = nullptr; // periods summed into one value
     QToolButton *sbInterval = nullptr;

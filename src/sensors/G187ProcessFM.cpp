@@ -116,8 +116,10 @@ TfmG187Process::TfmG187Process(QWidget *owner) : QDialog(owner)
     }
     m_next = hist0;
 
-    sdData = saveDialog(this, "sdData", QStringLiteral("Файлы Microsoft Excel (*.xls)"), QStringLiteral("xls"));
-    sdPicture = saveDialog(this, "sdPicture", QStringLiteral("Графические файлы (*.bmp)"), QStringLiteral("bmp"));
+    sdData =
+        saveDialog(this, "sdData", QStringLiteral("Файлы Microsoft Excel (*.xls)"), QStringLiteral("xls"));
+    sdPicture =
+        saveDialog(this, "sdPicture", QStringLiteral("Графические файлы (*.bmp)"), QStringLiteral("bmp"));
 
     tsChart->installEventFilter(this);
     connect(Plot0, &XYPlot::DrawEnd, this, [this](QPainter *painter) {
@@ -133,8 +135,10 @@ TfmG187Process::TfmG187Process(QWidget *owner) : QDialog(owner)
             }
         };
     };
-    connect(acTableExportTable, &QAction::triggered, this, guarded(&TfmG187Process::acTableExportTableExecute));
-    connect(acTableExportPicture, &QAction::triggered, this, guarded(&TfmG187Process::acTableExportPictureExecute));
+    connect(acTableExportTable, &QAction::triggered, this,
+            guarded(&TfmG187Process::acTableExportTableExecute));
+    connect(acTableExportPicture, &QAction::triggered, this,
+            guarded(&TfmG187Process::acTableExportPictureExecute));
 }
 
 void TfmG187Process::ShowDistribution(const QStringList &lines)
@@ -151,7 +155,8 @@ void TfmG187Process::ShowDistribution(const QStringList &lines)
     LineMarker *marker = series == hist0 ? lm0 : lm1;
     marker->SetPosition(m_distribution.mean + 0.5);
     marker->SetVisible(true);
-    series->SetCaption(QStringLiteral("Среднее = ") + gate::Format(QStringLiteral("0.0"), marker->Position() - 0.5));
+    series->SetCaption(QStringLiteral("Среднее = ") +
+                       gate::Format(QStringLiteral("0.0"), marker->Position() - 0.5));
     tsChartResize();
     m_next = series == hist0 ? hist1 : hist0;
 }
@@ -201,7 +206,8 @@ void TfmG187Process::tsChartResize()
 bool TfmG187Process::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tsChart && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, [this] { tsChartResize(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { tsChartResize(); }, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -236,8 +242,8 @@ void TfmG187Process::drawLegend(QPainter &painter)
             painter.setBrush(color);
             painter.drawRect(swatch);
             painter.setPen(Qt::black);
-            painter.drawText(QRect(swatch.right() + 2, swatch.top(), widest + 4, h), Qt::AlignLeft | Qt::AlignTop,
-                             hist->Caption());
+            painter.drawText(QRect(swatch.right() + 2, swatch.top(), widest + 4, h),
+                             Qt::AlignLeft | Qt::AlignTop, hist->Caption());
             swatch.translate(0, a);
         }
     }
@@ -263,7 +269,8 @@ void TfmG187Process::ExportTable(const QString &fileName) const
     std::vector<XlsRow> rows;
     rows.push_back({XlsCell::Text(kTitles[0]), XlsCell::Text(kTitles[1]), XlsCell::Text(kTitles[2])});
     for (const CountDistribution::Row &row : m_distribution.rows)
-        rows.push_back({XlsCell::Integer(row.n), XlsCell::Integer(row.count), XlsCell::Number(row.percent, true)});
+        rows.push_back(
+            {XlsCell::Integer(row.n), XlsCell::Integer(row.count), XlsCell::Number(row.percent, true)});
     XlsWorkbook::Save(fileName, windowTitle(), rows);
 }
 
@@ -271,5 +278,6 @@ void TfmG187Process::ExportPicture(const QString &fileName)
 {
     const QImage picture = Plot0->ToImage(Plot0->size());
     if (!picture.save(fileName, "BMP"))
-        throw std::runtime_error(QStringLiteral("Невозможно записать файл \"%1\".").arg(fileName).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Невозможно записать файл \"%1\".").arg(fileName).toStdString());
 }

@@ -62,9 +62,8 @@ TfmG347::TfmG347(QWidget *parent) : TfmBinMeasureMDI(parent)
     connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { PushAxisRange(axis); });
     connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     connect(sbSignal, &QToolButton::clicked, this, [this] { Guarded([this] { sbSignalClick(); }); });
-    PrefixReplies.Add(QStringLiteral("VIEW"), [this](const QString &command, const QString &reply, bool &handled) {
-        OnView(command, reply, handled);
-    });
+    PrefixReplies.Add(QStringLiteral("VIEW"), [this](const QString &command, const QString &reply,
+                                                     bool &handled) { OnView(command, reply, handled); });
 }
 
 QString TfmG347::BottomCaption() const
@@ -149,7 +148,8 @@ void TfmG347::OnView(const QString &command, const QString &reply, bool &handled
         handled = true;
         return;
     }
-    const bool set = command.startsWith(QLatin1String("VIEW=P")) || command.startsWith(QLatin1String("VIEW=N"));
+    const bool set =
+        command.startsWith(QLatin1String("VIEW=P")) || command.startsWith(QLatin1String("VIEW=N"));
     if (!set || !reply.startsWith(QLatin1String("CONNECT: Ok.")))
         return;
     sbSignal->setText(command.mid(5, 1));
@@ -209,7 +209,8 @@ void TfmG347::Plot0MouseUp(Qt::MouseButton button, int x)
         LineMarker0->SetVisible(true);
         difference = LineMarker0->Position() - StaticMarker0->Position();
     }
-    lbX0->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") + gate::Format(FormatX, difference));
+    lbX0->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
+                  gate::Format(FormatX, difference));
     lbX0->show();
 }
 
@@ -217,7 +218,8 @@ void TfmG347::GetDataAsText(QStringList &lines)
 {
     lines.append(QStringLiteral("t, с\t") + Plot0->LeftAxis()->Caption());
     auto row = [&](int i) {
-        lines.append(gate::Format(FormatX, Line0->X(i)) + QLatin1Char('\t') + gate::Format(FormatY, Line0->Y(i)));
+        lines.append(gate::Format(FormatX, Line0->X(i)) + QLatin1Char('\t') +
+                     gate::Format(FormatY, Line0->Y(i)));
     };
     if (!ChosenPoints.empty()) {
         std::sort(ChosenPoints.begin(), ChosenPoints.end());

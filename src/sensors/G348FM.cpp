@@ -73,9 +73,10 @@ TfmG348::TfmG348(QWidget *parent) : TfmBinMeasureMDI(parent)
 
         connect(tb[i], &QToolButton::clicked, this, [this, i] { Guarded([&] { tb0Click(i); }); });
         connect(bb[i], &QPushButton::clicked, this, [this, i] { Guarded([&] { bbClick(i); }); });
-        connect(Plot[i], &XYPlot::MouseUp, this, [this, i](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-            Guarded([&] { Plot0MouseUp(i, button, x); });
-        });
+        connect(Plot[i], &XYPlot::MouseUp, this,
+                [this, i](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+                    Guarded([&] { Plot0MouseUp(i, button, x); });
+                });
         connect(Plot[i], &XYPlot::DoubleClicked, this, [this, i] { Plot0DblClick(i); });
         connect(Plot[i], &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { PushAxisRange(axis); });
     }
@@ -122,8 +123,8 @@ TfmG348::TfmG348(QWidget *parent) : TfmBinMeasureMDI(parent)
     magnetLayout->addWidget(lbMagnet);
     cbAutoPower = new QComboBox(pnMagnet);
     cbAutoPower->setObjectName(QStringLiteral("cbAutoPower"));
-    cbAutoPower->addItems({QStringLiteral("Выключать"), QStringLiteral("Включать"), QStringLiteral("Инвертировать"),
-                           QStringLiteral("Игнорировать")});
+    cbAutoPower->addItems({QStringLiteral("Выключать"), QStringLiteral("Включать"),
+                           QStringLiteral("Инвертировать"), QStringLiteral("Игнорировать")});
     cbAutoPower->hide();
     magnetLayout->addWidget(cbAutoPower);
     AddToControlBar(pnMagnet);
@@ -140,7 +141,8 @@ TfmG348::TfmG348(QWidget *parent) : TfmBinMeasureMDI(parent)
         AddToControlBar(lbX[i]);
     }
 
-    connect(tbCooperative, &QToolButton::clicked, this, [this] { Guarded([this] { tbCooperativeClick(); }); });
+    connect(tbCooperative, &QToolButton::clicked, this,
+            [this] { Guarded([this] { tbCooperativeClick(); }); });
     connect(sbSignal, &QToolButton::clicked, this, [this] { Guarded([this] { sbSignalClick(); }); });
     connect(cbSensorType, &QComboBox::activated, this, [this] { Guarded([this] { cbSensorTypeChange(); }); });
     connect(acPower, &QAction::triggered, this, [this] { Guarded([this] { acPowerExecute(); }); });
@@ -308,8 +310,9 @@ void TfmG348::OnGetPower(const QString &, const QString &reply, bool &handled)
 
 void TfmG348::OnGetAutoPower(const QString &, const QString &reply, bool &handled)
 {
-    const int item = QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("I"), QStringLiteral("N")}
-                         .indexOf(reply);
+    const int item =
+        QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("I"), QStringLiteral("N")}
+            .indexOf(reply);
     if (item < 0)
         return;
     cbAutoPower->setCurrentIndex(item);
@@ -420,7 +423,8 @@ void TfmG348::sbSignalClick()
 
 void TfmG348::tbCooperativeClick()
 {
-    SendCommand(tbCooperative->isChecked() ? QStringLiteral("COOPERATIVE=A") : QStringLiteral("COOPERATIVE=B"), 0);
+    SendCommand(
+        tbCooperative->isChecked() ? QStringLiteral("COOPERATIVE=A") : QStringLiteral("COOPERATIVE=B"), 0);
 }
 
 void TfmG348::cbSensorTypeChange()
@@ -526,7 +530,8 @@ void TfmG348::GetDataAsText(QStringList &lines)
     if (tbCooperative->isChecked()) {
         lines.append(QStringLiteral("t, с\tСостояние"));
         for (int i = 0; i < Line[0]->Count(); ++i)
-            lines.append(gate::Format(FormatX, Line[0]->X(i)) + QLatin1Char('\t') + gate::Format(FormatY, Line[0]->Y(i)));
+            lines.append(gate::Format(FormatX, Line[0]->X(i)) + QLatin1Char('\t') +
+                         gate::Format(FormatY, Line[0]->Y(i)));
         return;
     }
     lines.append(QStringLiteral("t, с\tДатчик №1\tДатчик №2\tДатчик №3\tДатчик №4"));

@@ -87,8 +87,7 @@ private:
     void setClientHeight();
     void setControlsEnabled(bool on);
 
-    std::array<StepSeries, Inputs> m_steps{StepSeries(StepSeries::Start::FirstTwoAtZeroAndT),
-                                           StepSeries(StepSeries::Start::FirstTwoAtZeroAndT),
-                                           StepSeries(StepSeries::Start::FirstTwoAtZeroAndT),
-                                           StepSeries(StepSeries::Start::FirstTwoAtZeroAndT)};
+    std::array<StepSeries, Inputs> m_steps{
+        StepSeries(StepSeries::Start::FirstTwoAtZeroAndT), StepSeries(StepSeries::Start::FirstTwoAtZeroAndT),
+        StepSeries(StepSeries::Start::FirstTwoAtZeroAndT), StepSeries(StepSeries::Start::FirstTwoAtZeroAndT)};
 };

@@ -40,7 +40,8 @@ void GateStream::Parse(const uint8_t *data, std::size_t size, Output &output) co
             return;
         } else {
             const QString digits = QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            output.logLines.append(QStringLiteral("Binary parser error: Unknown data symbol (0x%1).").arg(digits));
+            output.logLines.append(
+                QStringLiteral("Binary parser error: Unknown data symbol (0x%1).").arg(digits));
         }
     }
 }

@@ -74,9 +74,10 @@ void CountReadout(TfmMeasureMDI &window, XYLine *line, LineMarker *lineMarker, L
         lineMarker->SetPosition(px);
         lineMarker->SetVisible(true);
         lineMarker->SetTag(index);
-        label->setText(left + QStringLiteral(" = ") + Format(window.FormatY, py) + QStringLiteral("\r\n") + bottom +
-                       QStringLiteral(" = ") + Format(window.FormatX, px) + QStringLiteral("\r\nd") + bottom +
-                       QStringLiteral(" = ") + Format(window.FormatX, px - staticMarker->Position()));
+        label->setText(left + QStringLiteral(" = ") + Format(window.FormatY, py) + QStringLiteral("\r\n") +
+                       bottom + QStringLiteral(" = ") + Format(window.FormatX, px) + QStringLiteral("\r\nd") +
+                       bottom + QStringLiteral(" = ") +
+                       Format(window.FormatX, px - staticMarker->Position()));
         label->show();
         window.SetStatusText(left + QStringLiteral(" = ") + Format(window.FormatY, py));
         window.BroadcastMarker(lineMarker);
@@ -93,4 +94,3 @@ void CountReadout(TfmMeasureMDI &window, XYLine *line, LineMarker *lineMarker, L
 }
 
 } // namespace gate
-

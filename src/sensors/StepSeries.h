@@ -38,6 +38,6 @@ private:
     Start m_start;
     std::vector<double> m_x;
     std::vector<double> m_y;
-    int m_synced = 0;        // points the line held after the last hand-over
+    int m_synced = 0;         // points the line held after the last hand-over
     bool m_lastMoved = false; // the last handed-over point moved since
 };

@@ -22,7 +22,8 @@ int GateSamplesPerUnit(GateModel model, qint64 periodUs)
     return single && (periodUs == 100 || periodUs == 200) ? 3 : 1;
 }
 
-QByteArray GateUnit(GateModel model, const GateScript &script, qint64 periodUs, qint64 index, bool cooperative)
+QByteArray GateUnit(GateModel model, const GateScript &script, qint64 periodUs, qint64 index,
+                    bool cooperative)
 {
     QByteArray bytes = script.extras.value(index);
     const int per = GateSamplesPerUnit(model, periodUs);
@@ -40,7 +41,8 @@ QByteArray GateUnit(GateModel model, const GateScript &script, qint64 periodUs, 
         break;
     default:
         if (per == 3)
-            bytes += char(0x0C | bit(3 * index, 0) << 6 | bit(3 * index + 1, 0) << 5 | bit(3 * index + 2, 0) << 4);
+            bytes +=
+                char(0x0C | bit(3 * index, 0) << 6 | bit(3 * index + 1, 0) << 5 | bit(3 * index + 2, 0) << 4);
         else
             bytes += char(0x0C | bit(index, 0) << 4);
         break;
@@ -68,9 +70,8 @@ void GateSensor::SetState(const GateSensorState &state)
 
 void GateSensor::Attach(SensorEmulator &engine, int port, qint64 paceUs)
 {
-    engine.SetCommandHook(port, [this](int, const QByteArray &command, QByteArray &answer) {
-        return Answer(command, answer);
-    });
+    engine.SetCommandHook(
+        port, [this](int, const QByteArray &command, QByteArray &answer) { return Answer(command, answer); });
     PortStream stream;
     stream.kind = PortStream::Kind::Encoded;
     stream.paceUs = paceUs;
@@ -94,9 +95,9 @@ bool GateSensor::Answer(const QByteArray &command, QByteArray &answer)
         const char *accepted; // values a set command may give
     };
     const Field fields[] = {
-        {"SENSORS", &m_state.sensors, ""},         {"POWER", &m_state.power, "01"},
+        {"SENSORS", &m_state.sensors, ""},           {"POWER", &m_state.power, "01"},
         {"COOPERATIVE", &m_state.cooperative, "AB"}, {"VIEW", &m_state.view, "NP"},
-        {"SENSOR_TYPE", &m_state.sensorType, "01"}, {"AUTO_POWER", &m_state.autoPower, "01IN"},
+        {"SENSOR_TYPE", &m_state.sensorType, "01"},  {"AUTO_POWER", &m_state.autoPower, "01IN"},
     };
     for (const Field &field : fields) {
         const QByteArray key = QByteArray(field.key) + '=';

@@ -32,8 +32,8 @@ struct GateEdge {
 };
 
 struct GateScript {
-    int initial = 0;         // bit i: the state of input i at time 0
-    QList<GateEdge> edges;   // in time order
+    int initial = 0;                 // bit i: the state of input i at time 0
+    QList<GateEdge> edges;           // in time order
     QMap<qint64, QByteArray> extras; // unit index -> bytes sent before that unit
 
     // The states of the inputs (bit i = input i) at sample k of the given period.
@@ -41,7 +41,8 @@ struct GateScript {
 };
 
 // The unit of stream bytes at `index`, as described above.
-QByteArray GateUnit(GateModel model, const GateScript &script, qint64 periodUs, qint64 index, bool cooperative);
+QByteArray GateUnit(GateModel model, const GateScript &script, qint64 periodUs, qint64 index,
+                    bool cooperative);
 // How many samples one unit carries.
 int GateSamplesPerUnit(GateModel model, qint64 periodUs);
 

@@ -1,6 +1,6 @@
 // Spreadsheet files read back by an independent reader (Python's xlrd from Debian).
-#include "common/TempFileTest.h"
 #include "platform/XlsWorkbook.h"
+#include "common/TempFileTest.h"
 
 #include <QProcess>
 
@@ -45,8 +45,9 @@ TEST_F(XlsWorkbookTest, AnotherReaderSeesTheSheetTextsAndNumbers)
     const QString path = m_dir.filePath(QStringLiteral("t.xls"));
     XlsWorkbook::Save(path, QStringLiteral("Таблица"), rows);
     const QStringList cells = readByXlrd(path);
-    EXPECT_EQ(cells, (QStringList{"Таблица 1 4 2", "0,0,1:'Число отсчетов'", "0,1,1:'Доля, %'", "1,0,2:3.0",
-                                  "1,1,2:75.0", "2,0,2:-1.0", "2,1,2:0.3333333333333333", "3,1,2:1073741824.0"}));
+    EXPECT_EQ(cells,
+              (QStringList{"Таблица 1 4 2", "0,0,1:'Число отсчетов'", "0,1,1:'Доля, %'", "1,0,2:3.0",
+                           "1,1,2:75.0", "2,0,2:-1.0", "2,1,2:0.3333333333333333", "3,1,2:1073741824.0"}));
 }
 
 TEST_F(XlsWorkbookTest, ALargeSheetSpreadsOverSeveralFatSectors)
@@ -65,6 +66,7 @@ TEST_F(XlsWorkbookTest, ALargeSheetSpreadsOverSeveralFatSectors)
 
 TEST_F(XlsWorkbookTest, AFileThatCannotBeWrittenThrows)
 {
-    EXPECT_THROW(XlsWorkbook::Save(m_dir.filePath(QStringLiteral("no/such/dir/t.xls")), QStringLiteral("S"), {}),
-                 XlsWorkbookError);
+    EXPECT_THROW(
+        XlsWorkbook::Save(m_dir.filePath(QStringLiteral("no/such/dir/t.xls")), QStringLiteral("S"), {}),
+        XlsWorkbookError);
 }

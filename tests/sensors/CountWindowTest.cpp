@@ -208,8 +208,11 @@ TEST_F(CountWindowTest, DistributionSavesASpreadsheetAndAPictureOthersCanRead)
                   xls, bmp});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(out, (QStringList{"['Число отсчетов', 'Количество измерений', 'Доля измерений, %']",
-                                "[3.0, 3.0, 75.0]", "[5.0, 1.0, 25.0]", "2 2",
-                                QStringLiteral("BMP %1 %2").arg(process.Plot0->width()).arg(process.Plot0->height())}));
+    const QStringList out =
+        QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(
+        out,
+        (QStringList{"['Число отсчетов', 'Количество измерений', 'Доля измерений, %']", "[3.0, 3.0, 75.0]",
+                     "[5.0, 1.0, 25.0]", "2 2",
+                     QStringLiteral("BMP %1 %2").arg(process.Plot0->width()).arg(process.Plot0->height())}));
 }

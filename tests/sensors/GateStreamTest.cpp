@@ -1,7 +1,7 @@
 // The gate stream grammar and the step series on byte strings, without a window.
+#include "sensors/GateStream.h"
 #include "platform/plot/XYDataSeries.h"
 #include "sensors/CountDistribution.h"
-#include "sensors/GateStream.h"
 #include "sensors/StepSeries.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +34,34 @@ TEST(GateStream, SampleBytesByFormModeAndPeriod)
     const Case cases[] = {
         // Bit 7 picks inputs 2 and 3: 0x9C is input 2 high, input 3 low.
         {"pair 2/3", Form::FourInputs, false, 500, QByteArray("\x9C", 1), {Samples{}, {}, {1}, {0}}},
-        {"pair 0/1", Form::FourInputs, false, 500, QByteArray("\x2C\x1C", 2), {Samples{0, 1}, {1, 0}, {}, {}}},
+        {"pair 0/1",
+         Form::FourInputs,
+         false,
+         500,
+         QByteArray("\x2C\x1C", 2),
+         {Samples{0, 1}, {1, 0}, {}, {}}},
         // Bit 6 does not pick a pair on this sensor.
         {"bit 6 ignored", Form::FourInputs, false, 500, QByteArray("\x7C", 1), {Samples{1}, {1}, {}, {}}},
         {"cooperative", Form::FourInputs, true, 500, QByteArray("\x9C\x2C", 2), {Samples{1, 0}, {}, {}, {}}},
-        {"three at 100 us", Form::OneInput, false, 100, QByteArray("\x5C", 1), {Samples{1, 0, 1}, {}, {}, {}}},
-        {"three at 200 us", Form::OneInput, false, 200, QByteArray("\x3C", 1), {Samples{0, 1, 1}, {}, {}, {}}},
+        {"three at 100 us",
+         Form::OneInput,
+         false,
+         100,
+         QByteArray("\x5C", 1),
+         {Samples{1, 0, 1}, {}, {}, {}}},
+        {"three at 200 us",
+         Form::OneInput,
+         false,
+         200,
+         QByteArray("\x3C", 1),
+         {Samples{0, 1, 1}, {}, {}, {}}},
         {"one at 500 us", Form::OneInput, false, 500, QByteArray("\x5C", 1), {Samples{1}, {}, {}, {}}},
         // Nothing after 0xF7 is read; filler is skipped.
-        {"end mid-block", Form::OneInput, false, 1000, QByteArray("\x1C\xF4\x0C\xF7\x1C\x1C", 6),
+        {"end mid-block",
+         Form::OneInput,
+         false,
+         1000,
+         QByteArray("\x1C\xF4\x0C\xF7\x1C\x1C", 6),
          {Samples{1, 0}, {}, {}, {}}},
     };
     for (const Case &c : cases) {
@@ -74,14 +93,20 @@ TEST(StepSeries, CornersOfTheStepCurve)
     };
     const double t = 0.0005;
     const Case cases[] = {
-        {"four inputs", StepSeries::Start::FirstTwoAtZeroAndT, {0, 0, 0, 1, 1}, {0, 2 * t, 2 * t, 4 * t},
+        {"four inputs",
+         StepSeries::Start::FirstTwoAtZeroAndT,
+         {0, 0, 0, 1, 1},
+         {0, 2 * t, 2 * t, 4 * t},
          {0, 0, 1, 1}},
         // The first two samples stand at 0 and T whatever their values.
         {"four inputs, change at once", StepSeries::Start::FirstTwoAtZeroAndT, {1, 0}, {0, t}, {1, 0}},
         {"one input, first doubled", StepSeries::Start::FirstDoubledAtZero, {1}, {0, 0}, {1, 1}},
         {"one input, equal second", StepSeries::Start::FirstDoubledAtZero, {1, 1}, {0, t}, {1, 1}},
-        {"one input, pulse", StepSeries::Start::FirstDoubledAtZero, {0, 1, 1, 0},
-         {0, 0, 0, 2 * t, 2 * t, 3 * t}, {0, 0, 1, 1, 0, 0}},
+        {"one input, pulse",
+         StepSeries::Start::FirstDoubledAtZero,
+         {0, 1, 1, 0},
+         {0, 0, 0, 2 * t, 2 * t, 3 * t},
+         {0, 0, 1, 1, 0, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +147,8 @@ TEST(StepSeries, ChangesAreToldAndTheLineFollowsBlockByBlock)
 
 TEST(CountDistribution, TableOfCountsSharesAndMean)
 {
-    const CountDistribution d = CountDistribution::FromLines({"Номер\tОтсчетов", "1\t3", "2\t5", "3\t3", "4\t3"});
+    const CountDistribution d =
+        CountDistribution::FromLines({"Номер\tОтсчетов", "1\t3", "2\t5", "3\t3", "4\t3"});
     EXPECT_EQ(d.rows, (std::vector<CountDistribution::Row>{{3, 3, 75.0}, {5, 1, 25.0}}));
     EXPECT_DOUBLE_EQ(d.mean, 3.5);
     // A count that is no integer, or a line without one, counts as -1.

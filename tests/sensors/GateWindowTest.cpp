@@ -25,9 +25,9 @@ class GateWindowTest : public MeasureWindowTest
 protected:
     GateWindowTest()
     {
-        host.replies = {{"MIN_FREQ=?", "500"},   {"MAX_FREQ=?", "100000"}, {"FREQ=?", "500"},
-                        {"SENSORS=?", "\x0F"},   {"POWER=?", "0"},         {"COOPERATIVE=?", "B"},
-                        {"VIEW=?", "N"},         {"SENSOR_TYPE=?", "0"}};
+        host.replies = {{"MIN_FREQ=?", "500"}, {"MAX_FREQ=?", "100000"}, {"FREQ=?", "500"},
+                        {"SENSORS=?", "\x0F"}, {"POWER=?", "0"},         {"COOPERATIVE=?", "B"},
+                        {"VIEW=?", "N"},       {"SENSOR_TYPE=?", "0"}};
     }
     template <class T> std::unique_ptr<T> Make(const QString &className, const QString &model)
     {
@@ -64,12 +64,13 @@ TEST_F(GateWindowTest, G348InitQueriesTheSensorAndShowsItsState)
     host.replies["SENSOR_TYPE=?"] = QStringLiteral("1");
     auto w = Make<TfmG348>("TfmG348", "G348");
     EXPECT_EQ(host.Commands(),
-              (QStringList{"MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?", "MIN_VALUE=?", "MAX_VALUE=?", "CAPTION=?", "UNITS=?",
-                           "SENSORS=?", "POWER=?", "COOPERATIVE=?", "MIN_FREQ=?", "MAX_FREQ=?", "SENSORS=?", "VIEW=?",
-                           "SENSOR_TYPE=?"}));
+              (QStringList{"MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?", "MIN_VALUE=?", "MAX_VALUE=?", "CAPTION=?",
+                           "UNITS=?", "SENSORS=?", "POWER=?", "COOPERATIVE=?", "MIN_FREQ=?", "MAX_FREQ=?",
+                           "SENSORS=?", "VIEW=?", "SENSOR_TYPE=?"}));
     EXPECT_EQ(host.sent[7].replySize, 1);
     // The period goes to the device through the main window, not as "FREQ=".
-    EXPECT_EQ(notices.Of(AppMsg::SetDeviceFrequency), (std::vector<PostedNotice>{{AppMsg::SetDeviceFrequency, 2, 500}}));
+    EXPECT_EQ(notices.Of(AppMsg::SetDeviceFrequency),
+              (std::vector<PostedNotice>{{AppMsg::SetDeviceFrequency, 2, 500}}));
     EXPECT_EQ(Shown(*w), (std::vector<bool>{true, false, true, false}));
     EXPECT_TRUE(w->acPower->isChecked());
     EXPECT_EQ(w->sbSignal->text(), QStringLiteral("P"));
@@ -195,8 +196,9 @@ TEST_F(GateWindowTest, G348ExportKeepsColumnsForSimultaneousChangesAndAnEmptyInp
     EXPECT_EQ(log.Texts(), QStringList{"Binary parser error: Unknown data symbol (0x01)."});
     QStringList lines;
     w->GetDataAsText(lines);
-    EXPECT_EQ(lines, (QStringList{"t, с\tДатчик №1\tДатчик №2\tДатчик №3\tДатчик №4", "0.0\t0\t0\t\t",
-                                  "0.0005\t0\t0\t\t", "0.0005\t0\t0\t\t", "0.0015\t1\t1\t\t", "0.002\t0\t1\t\t"}));
+    EXPECT_EQ(lines,
+              (QStringList{"t, с\tДатчик №1\tДатчик №2\tДатчик №3\tДатчик №4", "0.0\t0\t0\t\t",
+                           "0.0005\t0\t0\t\t", "0.0005\t0\t0\t\t", "0.0015\t1\t1\t\t", "0.002\t0\t1\t\t"}));
 
     // Markers on input 0: the difference of the two points, and the point goes to the table.
     w->Plot[0]->BottomAxis()->SetMinMax(0, 0.002);
@@ -219,12 +221,16 @@ TEST_F(GateWindowTest, G348ParsesTheFourInputsAndTellsAnUnpluggedSensor)
     EXPECT_EQ(w->Line[1]->YValues(), std::vector<double>{0});
     EXPECT_EQ(w->Line[2]->YValues(), (std::vector<double>{1, 0}));
     EXPECT_EQ(w->Line[3]->YValues(), (std::vector<double>{0, 1}));
-    EXPECT_EQ(notices.Of(AppMsg::SensorUnplugged), (std::vector<PostedNotice>{{AppMsg::SensorUnplugged, 2, 0}}));
+    EXPECT_EQ(notices.Of(AppMsg::SensorUnplugged),
+              (std::vector<PostedNotice>{{AppMsg::SensorUnplugged, 2, 0}}));
 }
 
 TEST_F(GateWindowTest, G347ReadsItsViewAndExportsTheMarkedRangeOfChanges)
 {
-    host.replies = {{"MIN_FREQ=?", "100"}, {"MAX_FREQ=?", "100000"}, {"FREQ=?", "100"}, {"VIEW=?", "P"},
+    host.replies = {{"MIN_FREQ=?", "100"},
+                    {"MAX_FREQ=?", "100000"},
+                    {"FREQ=?", "100"},
+                    {"VIEW=?", "P"},
                     {"CAPTION=?", "Состояние"}};
     auto w = Make<TfmG347>("TfmG347", "G347");
     EXPECT_EQ(host.Commands().mid(7), QStringList{"VIEW=?"});
@@ -243,7 +249,8 @@ TEST_F(GateWindowTest, G347ReadsItsViewAndExportsTheMarkedRangeOfChanges)
     QStringList lines;
     w->GetDataAsText(lines);
     // Point 2, the first point of each new state from 3 to 8, then point 8.
-    EXPECT_EQ(lines, (QStringList{"t, с\tСостояние", "0.0\t0", "0.0001\t1", "0.0003\t0", "0.0004\t1", "0.0004\t1"}));
+    EXPECT_EQ(lines,
+              (QStringList{"t, с\tСостояние", "0.0\t0", "0.0001\t1", "0.0003\t0", "0.0004\t1", "0.0004\t1"}));
 
     // A left click left of the axis hides both markers and the label.
     w->Plot0->ReplotNow();

@@ -16,9 +16,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -115,8 +115,9 @@ TEST(GatePump, GateEdgesArriveAtTheirTimesAndTheWindowsTalkToTheirSensors)
     emu::InfoFields info;
     info.name = "HX47";
     hub.Engine().SetInfo(info);
-    hub.Engine().SetPorts({emu::PortConfig::Sensor("G348", "00000301"), emu::PortConfig::Sensor("G347", "00000302"),
-                           emu::PortConfig::Empty(), emu::PortConfig::Empty()});
+    hub.Engine().SetPorts({emu::PortConfig::Sensor("G348", "00000301"),
+                           emu::PortConfig::Sensor("G347", "00000302"), emu::PortConfig::Empty(),
+                           emu::PortConfig::Empty()});
     hub.Engine().SetSensor(0, Periods(500, 500));
     hub.Engine().SetSensor(1, Periods(100, 100));
     emu::StreamConfig stream;
@@ -194,8 +195,9 @@ TEST(GatePump, PulseCounterStopsTheRunAndTheDoseRateCountsTheFirstInterval)
     emu::InfoFields info;
     info.name = "HX47";
     hub.Engine().SetInfo(info);
-    hub.Engine().SetPorts({emu::PortConfig::Sensor("G187", "00000401"), emu::PortConfig::Sensor("G147", "00000402"),
-                           emu::PortConfig::Empty(), emu::PortConfig::Empty()});
+    hub.Engine().SetPorts({emu::PortConfig::Sensor("G187", "00000401"),
+                           emu::PortConfig::Sensor("G147", "00000402"), emu::PortConfig::Empty(),
+                           emu::PortConfig::Empty()});
     hub.Engine().SetSensor(0, Periods(100, 10000));
     hub.Engine().SetSensor(1, Periods(100, 10000));
     emu::StreamConfig stream;
