@@ -1,21 +1,26 @@
 // The dose-rate and pulse-counter windows count the edges of their signal per interval;
 // the distribution window tabulates, draws and saves the counts.
 #include "measure/MeasureWindowFixture.h"
+#include "measure/TableFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/InputQuery.h"
+#include "processing/DataGrid.h"
+#include "processing/RecordTable.h"
 #include "sensors/G147FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G187ProcessFM.h"
 #include "sensors/SensorWindowClasses.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -215,4 +220,42 @@ TEST_F(CountWindowTest, DistributionSavesASpreadsheetAndAPictureOthersCanRead)
         (QStringList{"['Число отсчетов', 'Количество измерений', 'Доля измерений, %']", "[3.0, 3.0, 75.0]",
                      "[5.0, 1.0, 25.0]", "2 2",
                      QStringLiteral("BMP %1 %2").arg(process.Plot0->width()).arg(process.Plot0->height())}));
+}
+
+TEST_F(CountWindowTest, G187TableShowsGroupSumsWithMeanAndSpread)
+{
+    auto w = Make<TfmG187>("TfmG187", "G187", 100000);
+    w->lbeInterval->setText(QStringLiteral("3"));
+    w->StartMeasure();
+    // Seven periods of 3, 5, 3, 5, 3, 5, 3 pulses: groups of three give 11 and 13; the
+    // seventh period makes no group.
+    QByteArray bytes;
+    for (int count : {3, 5, 3, 5, 3, 5, 3})
+        bytes += samples(pulses(100, 100 / count - 1, 5)).left(100);
+    bytes += samples(std::vector<int>(3, 0));
+    w->ParseData(bytes);
+    w->StopMeasure();
+    ASSERT_EQ(w->Line1->Count(), 7);
+    QStringList lines;
+    w->GetDataAsText(lines);
+    EXPECT_EQ(lines, (QStringList{"Номер\tОтсчетов за период", "1\t11", "2\t13"}));
+
+    QString caption, footer0, footer1;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto *table = qobject_cast<TfmTable *>(QApplication::activeModalWidget());
+        ASSERT_NE(table, nullptr);
+        caption = table->windowTitle();
+        rows = table->mteData->RecordCount();
+        for (const GridFooter &f : table->DBGridEh1->Column(0).Footers)
+            footer0 += f.Value + QLatin1Char('|');
+        for (const GridFooter &f : table->DBGridEh1->Column(1).Footers)
+            footer1 += f.Value + QLatin1Char('|');
+        table->reject();
+    });
+    w->acToolsTable->trigger();
+    EXPECT_EQ(caption, QStringLiteral("G187 - Таблица"));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(footer0, QStringLiteral("Среднее|СКО|"));
+    EXPECT_EQ(footer1, QStringLiteral("12.0|0.707|"));
 }
