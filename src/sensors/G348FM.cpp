@@ -441,23 +441,28 @@ void TfmG348::tb0Click(int input)
     tb[input]->setChecked(active);
     Plot[input]->setVisible(active);
     bb[input]->setVisible(active);
-    setClientHeight();
+    const bool anyDown =
+        std::any_of(tb.begin(), tb.end(), [](const QToolButton *button) { return button->isChecked(); });
+    if (anyDown)
+        setClientHeight(window()->height() / 2);
     FormResize();
 }
 
-void TfmG348::setClientHeight()
+void TfmG348::setClientHeight(int client)
 {
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frame)
-        return;
-    const bool anyDown =
-        std::any_of(tb.begin(), tb.end(), [](const QToolButton *button) { return button->isChecked(); });
-    const int client = anyDown ? window()->height() / 2 : cbMDI->sizeHint().height();
-    frame->resize(frame->width(), frame->height() - height() + client);
+    if (frame)
+        frame->resize(frame->width(), frame->height() - height() + client);
 }
 
 void TfmG348::FormResize()
 {
+    // With no plot to show, only the control bar stays.
+    const bool none = std::none_of(tb.begin(), tb.end(), [](const QToolButton *button) {
+        return button->isChecked() && !button->isHidden();
+    });
+    if (none)
+        setClientHeight(cbMDI->sizeHint().height());
     for (int i = 0; i < Inputs; ++i) {
         bb[i]->move(Plot[i]->width() - bb[i]->width() - 5, 5);
         bb[i]->raise();
@@ -513,8 +518,10 @@ void TfmG348::lbX0DblClick(int input)
 bool TfmG348::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < Inputs; ++i) {
-        if (watched == Plot[i] && event->type() == QEvent::Resize)
-            FormResize();
+        if (watched == Plot[i] && event->type() == QEvent::Resize) {
+            bb[i]->move(Plot[i]->width() - bb[i]->width() - 5, 5);
+            bb[i]->raise();
+        }
         // Input 1's label copies on a single click, the others on a double click.
         const QEvent::Type copyOn = i == 1 ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
         if (watched == lbX[i] && event->type() == copyOn)

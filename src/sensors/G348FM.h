@@ -84,7 +84,8 @@ private:
     void magnetFailed(const QString &command, const QString &reply);
     void enterCooperative();
     void leaveCooperative();
-    void setClientHeight();
+    // The height of the window's client area inside its MDI frame.
+    void setClientHeight(int client);
     void setControlsEnabled(bool on);
 
     std::array<StepSeries, Inputs> m_steps{

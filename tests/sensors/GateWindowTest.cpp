@@ -14,6 +14,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -263,4 +266,27 @@ TEST_F(GateWindowTest, G347ReadsItsViewAndExportsTheMarkedRangeOfChanges)
     EXPECT_FALSE(w->LineMarker0->Visible());
     EXPECT_FALSE(w->StaticMarker0->Visible());
     EXPECT_TRUE(w->lbX0->isHidden());
+}
+
+TEST_F(GateWindowTest, HidingEveryPlotShrinksTheWindowAndShowingOneGivesItHalfTheMainWindow)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1000, 800);
+    main.show();
+    auto w = Make<TfmG341>("TfmG341", "G341");
+    QMdiSubWindow *frame = area->addSubWindow(w.get());
+    frame->show();
+    QCoreApplication::processEvents();
+    w->tb[0]->click();
+    w->tb[1]->click();
+    QCoreApplication::processEvents();
+    EXPECT_LT(w->height(), 150);
+    w->tb[1]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->height(), main.height() / 2);
+    EXPECT_EQ(Shown(*w), (std::vector<bool>{false, true, false, false}));
+    frame->setWidget(nullptr);
+    w->setParent(nullptr);
 }
