@@ -121,14 +121,16 @@ TEST(GatePump, GateEdgesArriveAtTheirTimesAndTheWindowsTalkToTheirSensors)
     hub.Engine().SetSensor(0, Periods(500, 500));
     hub.Engine().SetSensor(1, Periods(100, 100));
     emu::StreamConfig stream;
-    stream.packetSize = 4096;
+    // Frames big enough for what the paces below produce, and no bigger: the link is busy
+    // with them until the stop.
+    stream.packetSize = 700;
     stream.frameIntervalUs = 10000;
-    stream.frameLimit = 60;
+    stream.frameLimit = 80;
     hub.Engine().SetStream(stream);
     GateSensor g348(GateModel::G348, four);
-    g348.Attach(hub.Engine(), 0, 25); // 400 samples per frame: 4 s of signal per 100 ms
+    g348.Attach(hub.Engine(), 0, 50); // 200 samples per frame: 1 s of signal per 100 ms
     GateSensor g347(GateModel::G347, single);
-    g347.Attach(hub.Engine(), 1, 25); // 3 samples a unit: 1.2 s of signal per 100 ms
+    g347.Attach(hub.Engine(), 1, 50); // 3 samples a unit: 0.6 s of signal per 100 ms
     ASSERT_TRUE(hub.Start());
     TestProgramFolder folder(
         {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
@@ -201,7 +203,7 @@ TEST(GatePump, PulseCounterStopsTheRunAndTheDoseRateCountsTheFirstInterval)
     hub.Engine().SetSensor(0, Periods(100, 10000));
     hub.Engine().SetSensor(1, Periods(100, 10000));
     emu::StreamConfig stream;
-    stream.packetSize = 4096;
+    stream.packetSize = 1100;
     stream.frameIntervalUs = 10000;
     stream.frameLimit = 400;
     hub.Engine().SetStream(stream);
