@@ -10,6 +10,11 @@
 #include "sensors/H888FM.h"
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
+#include "sensors/G147FM.h"
+#include "sensors/G187FM.h"
+#include "sensors/G341FM.h"
+#include "sensors/G347FM.h"
+#include "sensors/G348FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/W741FM.h"
@@ -37,6 +42,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmW741", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmW741); }},
     {"TfmH888", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH888); }},
     {"TfmDatAMeasureMDI", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatAMeasureMDI); }},
+    {"TfmG348", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG348); }},
+    {"TfmG341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG341); }},
+    {"TfmG347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG347); }},
+    {"TfmG147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG147); }},
+    {"TfmG187", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG187); }},
 };
 } // namespace
 

@@ -42,11 +42,6 @@ std::map<QString, MeasureWindowCreator> &registry()
 QString nearerBase(const QString &className)
 {
     static const std::map<QString, QString> bases = {
-        {QStringLiteral("TfmG348"), kBinaryBase},
-        {QStringLiteral("TfmG341"), kBinaryBase},
-        {QStringLiteral("TfmG347"), kBinaryBase},
-        {QStringLiteral("TfmG147"), kBinaryBase},
-        {QStringLiteral("TfmG187"), kBinaryBase},
         {kBinaryBase, kBase},
         {QString::fromLatin1(MultiSensorClass), kBase},
         {QString::fromLatin1(UnknownSensorClass), kDecimalBase},

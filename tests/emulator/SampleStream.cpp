@@ -96,6 +96,16 @@ SampleSource::SampleSource(const PortStream &config) : m_config(config)
 
 void SampleSource::AdvanceTo(qint64 timeUs)
 {
+    if (m_config.kind == PortStream::Kind::Encoded) {
+        const qint64 pace = m_config.paceUs > 0 ? m_config.paceUs : m_config.periodUs;
+        while ((m_config.units < 0 || m_nextIndex < m_config.units) && (m_nextIndex + 1) * pace <= timeUs) {
+            const QByteArray bytes = m_config.unit ? m_config.unit(m_config.periodUs, m_nextIndex) : QByteArray();
+            ++m_nextIndex;
+            m_pending += bytes;
+            m_queuedBytes += bytes.size();
+        }
+        return;
+    }
     while ((m_nextIndex + 1) * m_config.periodUs <= timeUs)
         QueueSample(m_nextIndex++);
 }

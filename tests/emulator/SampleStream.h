@@ -11,13 +11,17 @@
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace emu
 {
 
 struct PortStream {
-    enum class Kind { PackedDecimal, BinaryStates };
+    // Encoded: the bytes of unit i come from `unit` (given the port's period when the stream
+    // starts), one unit every `paceUs` of the stream's time (the period when 0), `units`
+    // units in all (-1 without end); a model's own encoding, with no record of samples.
+    enum class Kind { PackedDecimal, BinaryStates, Encoded };
     Kind kind = Kind::PackedDecimal;
     qint64 periodUs = 100000; // sampling period
     int channels = 1;         // packed: 1-16; binary: 2 or 4
@@ -31,6 +35,9 @@ struct PortStream {
     // holds the end symbol in its low nibble (what the link's framing expects of a value);
     // false puts the end symbol in the high nibble of a last byte 0xC0 instead.
     bool endInLowNibble = true;
+    std::function<QByteArray(qint64 periodUs, qint64 index)> unit;
+    qint64 units = -1;
+    qint64 paceUs = 0;
 
     static PortStream Ramp(double start, double step, int decimals, qint64 periodUs);
     static PortStream Table(const QList<double> &values, int decimals, qint64 periodUs);

@@ -215,7 +215,7 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *className;
         const char *built;
     } cases[] = {
-        {"TfmD377", "TfmD377"},             {"TfmG348", "TfmBinMeasureMDI"},
+        {"TfmD377", "TfmD377"},             {"TfmG348", "TfmG348"},
         {"TfmN347", "TfmUnknown"},          {"TfmMultiSensor", "TfmMeasureMDI"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
@@ -228,7 +228,6 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
     UnregisterMeasureWindowClass("TfmDatMeasureMDI");
     UnregisterMeasureWindowClass("TfmBinMeasureMDI");
     EXPECT_EQ(BuiltWindowClass("TfmN347"), QStringLiteral("TfmMeasureMDI"));
-    EXPECT_EQ(BuiltWindowClass("TfmG348"), QStringLiteral("TfmMeasureMDI"));
     RegisterMeasureWindowClass("TfmUnknown", [] { return CreateSensorWindow("TfmUnknown").release(); });
     RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new TfmDatMeasureMDI; });
     RegisterMeasureWindowClass("TfmBinMeasureMDI", [] { return new TfmBinMeasureMDI; });

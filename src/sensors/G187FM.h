@@ -1,0 +1,69 @@
+#pragma once
+// The pulse counter G187 for counting statistics: the rising edges of its two-state signal
+// are counted in consecutive periods of a chosen length, one point per finished period; the
+// measurement of the whole program stops by itself after the chosen number of periods. The
+// counts, summed in groups of a chosen size, go to a table with mean and spread and to the
+// distribution window.
+#include "measure/BinMeasureMDIFM.h"
+#include "sensors/StepSeries.h"
+
+class LineMarker;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QToolButton;
+class TfmG187Process;
+class XYLine;
+class XYPlot;
+
+class TfmG187 : public TfmBinMeasureMDI
+{
+    Q_OBJECT
+public:
+    explicit TfmG187(QWidget *parent = nullptr);
+
+    QSplitter *slV = nullptr;
+    XYPlot *Plot0 = nullptr;
+    XYLine *Line0 = nullptr;
+    XYPlot *Plot1 = nullptr;
+    XYLine *Line1 = nullptr;
+    LineMarker *LineMarker1 = nullptr;
+    LineMarker *StaticMarker1 = nullptr;
+    QLabel *lbData = nullptr;
+    QLineEdit *lbePeriod = nullptr; // whole seconds
+    QToolButton *sbEditPeriod = nullptr;
+    QLineEdit *lbeCount = nullptr; // periods after which the measurement stops
+    QToolButton *sbCount = nullptr;
+    QLineEdit *lbeInterval = nullptr; // periods summed into one value
+    QToolButton *sbInterval = nullptr;
+    QAction *acToolsProcess = nullptr;
+
+    int Count = 0; // rising edges of the current period
+    TfmG187Process *Process = nullptr;
+
+    void ParseData(const QByteArray &bytes) override;
+    void StartMeasure() override;
+    void StopMeasure() override;
+    void AddData(const std::vector<double> &values, quint8 channel) override;
+    void GetDataAsText(QStringList &lines) override;
+    // The window keeps its own X range.
+    void SetXRange(double, double) override {}
+
+    void Plot1MouseUp(Qt::MouseButton button, int x);
+    void Plot1DblClick();
+    void sbEditPeriodClick();
+    void sbCountClick();
+    void sbIntervalClick();
+    void acToolsTableExecute();
+    void acToolsProcessExecute();
+
+private:
+    // Asks for a whole number of at least `least` until one is given; false when cancelled.
+    bool askNumber(const QString &prompt, QLineEdit *edit, int least);
+    // Stops the measurement of every device, once the data pump's call has returned.
+    void queueStop();
+
+    StepSeries m_steps{StepSeries::Start::FirstDoubledAtZero};
+    bool m_stopQueued = false;
+};

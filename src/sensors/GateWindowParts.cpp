@@ -1,0 +1,96 @@
+#include "sensors/GateWindowParts.h"
+
+#include "core/LogFile.h"
+#include "measure/MeasureMDIFM.h"
+#include "platform/AppMessage.h"
+#include "platform/NumberFormat.h"
+#include "platform/plot/XYPlot.h"
+
+#include <QLabel>
+
+namespace gate
+{
+
+XYPlot *MakeSignalPlot(QWidget *parent, const QString &name, int bottomTicks, double bottomMax)
+{
+    auto *plot = new XYPlot(parent);
+    plot->setObjectName(name);
+    plot->SetZoomModifiers(Qt::AltModifier);
+    plot->LeftAxis()->SetTicks(3);
+    plot->LeftAxis()->SetMinMax(-0.1, 1.1);
+    plot->LeftAxis()->SetLabelFormat(QStringLiteral("###0.##"));
+    plot->BottomAxis()->SetCaption(QStringLiteral("t, с"));
+    plot->BottomAxis()->SetTicks(bottomTicks);
+    plot->BottomAxis()->SetLabelFormat(QStringLiteral("###0.##"));
+    plot->BottomAxis()->SetMinMax(0, bottomMax);
+    return plot;
+}
+
+XYLine *MakeStepLine(XYPlot *plot, const QString &name)
+{
+    auto *line = new XYLine(plot);
+    line->setObjectName(name);
+    line->SetPenColor(PlotColors::Red);
+    line->SetPenWidth(2);
+    line->SetPointsVisible(false);
+    return line;
+}
+
+LineMarker *MakeMarker(XYPlot *plot, const QString &name, PlotColor color)
+{
+    auto *marker = new LineMarker(plot, LineMarker::Vertical);
+    marker->setObjectName(name);
+    marker->SetPenColor(color);
+    marker->SetPenWidth(2);
+    marker->SetDrawnAfterSeries(color == PlotColors::Yellow);
+    marker->SetVisible(false);
+    return marker;
+}
+
+void ReportBlock(const GateStream::Output &block, int tag)
+{
+    for (const QString &line : block.logLines)
+        LogToProgramLog(line);
+    for (int i = 0; i < block.unplugged; ++i)
+        PostAppMessage(AppMsg::SensorUnplugged, tag, 0);
+}
+
+QString Format(const QString &pattern, double value)
+{
+    return FormatFloat(pattern, value, DecimalSeparator());
+}
+
+void CountReadout(TfmMeasureMDI &window, XYLine *line, LineMarker *lineMarker, LineMarker *staticMarker,
+                  QLabel *label, Qt::MouseButton button, int x)
+{
+    if (line->Count() == 0 || (button != Qt::LeftButton && button != Qt::RightButton))
+        return;
+    XYPlot *plot = line->Plot();
+    const QString left = plot->LeftAxis()->Caption();
+    const QString bottom = plot->BottomAxis()->Caption();
+    const int index = line->NearestByX(plot->BottomAxis()->PixelToValue(x));
+    const double px = line->X(index), py = line->Y(index);
+    if (button == Qt::LeftButton) {
+        lineMarker->SetPosition(px);
+        lineMarker->SetVisible(true);
+        lineMarker->SetTag(index);
+        label->setText(left + QStringLiteral(" = ") + Format(window.FormatY, py) + QStringLiteral("\r\n") +
+                       bottom + QStringLiteral(" = ") + Format(window.FormatX, px) + QStringLiteral("\r\nd") +
+                       bottom + QStringLiteral(" = ") +
+                       Format(window.FormatX, px - staticMarker->Position()));
+        label->show();
+        window.SetStatusText(left + QStringLiteral(" = ") + Format(window.FormatY, py));
+        window.BroadcastMarker(lineMarker);
+        return;
+    }
+    staticMarker->SetPosition(px);
+    staticMarker->SetVisible(true);
+    staticMarker->SetTag(index);
+    lineMarker->SetVisible(true);
+    label->setText(QStringLiteral(" ") + bottom + QStringLiteral(" = ") +
+                   Format(window.FormatX, lineMarker->Position() - staticMarker->Position()));
+    label->show();
+    window.BroadcastMarker(staticMarker);
+}
+
+} // namespace gate
