@@ -3,6 +3,12 @@
 #include "sensors/D371FM.h"
 #include "sensors/D377FM.h"
 #include "sensors/DatSensorFM.h"
+#include "sensors/N347FM.h"
+#include "sensors/N348FM.h"
+#include "sensors/N383FM.h"
+#include "sensors/N387FM.h"
+#include "sensors/N483FM.h"
+#include "sensors/N747FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/Y547FM.h"
@@ -21,6 +27,12 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmUnknown", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmUnknown); }},
     {"TfmY547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY547); }},
     {"TfmDatSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatSensor); }},
+    {"TfmN347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN347); }},
+    {"TfmN348", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN348); }},
+    {"TfmN387", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN387); }},
+    {"TfmN383", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN383); }},
+    {"TfmN747", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN747); }},
+    {"TfmN483", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN483); }},
 };
 } // namespace
 
