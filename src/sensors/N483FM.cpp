@@ -60,7 +60,7 @@ void TfmN483::StopMeasure()
 
 void TfmN483::InitExperiment(const tMySensor &sensor)
 {
-    BindWork(sensor, {3, 4, 5});
+    BindWork(sensor, false, {3, 4, 5});
 }
 
 void TfmN483::sbOffsetClick()

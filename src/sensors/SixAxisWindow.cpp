@@ -222,7 +222,7 @@ void TfmSixAxisWindow::StopMeasure()
     sbMarker->setEnabled(true);
 }
 
-void TfmSixAxisWindow::BindWork(const tMySensor &sensor, const std::vector<int> &lines)
+void TfmSixAxisWindow::BindWork(const tMySensor &sensor, bool applyValueRange, const std::vector<int> &lines)
 {
     TfmDatMeasureMDI::InitExperiment(sensor);
     // A code that names no range of the list is not sent.
@@ -236,6 +236,8 @@ void TfmSixAxisWindow::BindWork(const tMySensor &sensor, const std::vector<int> 
         cbGyroRange->setCurrentIndex(gyro);
         cbGyroRangeChange();
     }
+    if (applyValueRange)
+        SetYRange(sensor.Min, sensor.Max);
     for (int line : lines)
         Lines[size_t(line)]->SetActive(sensor.Params.IntValue(QString::fromLatin1(EnableKeys[line]), 1) == 1);
     sbMarker->setChecked(sensor.Params.IntValue(QStringLiteral("HorizMarker"), 0) == 1);
@@ -244,7 +246,7 @@ void TfmSixAxisWindow::BindWork(const tMySensor &sensor, const std::vector<int> 
 
 void TfmSixAxisWindow::InitExperiment(const tMySensor &sensor)
 {
-    BindWork(sensor, {0, 1, 2, 3, 4, 5});
+    BindWork(sensor, true, {0, 1, 2, 3, 4, 5});
 }
 
 double TfmSixAxisWindow::PointTime(int n) const

@@ -56,8 +56,9 @@ public:
 protected:
     // Time of the n-th point of a line.
     virtual double PointTime(int n) const;
-    // Binds the work's ranges, lines (the keys of `lines`) and marker mode.
-    void BindWork(const tMySensor &sensor, const std::vector<int> &lines);
+    // Binds the work's ranges, value range (when applyValueRange), lines (the keys of
+    // `lines`) and marker mode.
+    void BindWork(const tMySensor &sensor, bool applyValueRange, const std::vector<int> &lines);
     void AmplitudeMarkers(int line, LineMarker *&hLine, LineMarker *&hStatic) override;
     void ApplyAccLimits();
     void ApplyGyroLimits();

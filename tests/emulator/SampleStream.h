@@ -31,6 +31,9 @@ struct PortStream {
     // holds the end symbol in its low nibble (what the link's framing expects of a value);
     // false puts the end symbol in the high nibble of a last byte 0xC0 instead.
     bool endInLowNibble = true;
+    // Packed: the channel of each value in turn, repeated (any channel 0-15, a channel may
+    // be left out for a while); empty: 0, 1 .. channels - 1 in turn.
+    QList<int> channelOrder;
 
     static PortStream Ramp(double start, double step, int decimals, qint64 periodUs);
     static PortStream Table(const QList<double> &values, int decimals, qint64 periodUs);

@@ -20,6 +20,8 @@
 #include <QMap>
 #include <QSet>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <mutex>
 
 namespace emu {
@@ -168,6 +170,13 @@ public:
 
     static QByteArray Pad39(const QByteArray &text);
 
+    // A sensor whose answers depend on its state (a range it was set to, levels it keeps):
+    // the handler gets every command for its port after the refusals and returns the
+    // answer area after the acknowledgement (empty: the acknowledgement alone), or nothing
+    // to leave the command to the other answers.
+    using ConnectHandler = std::function<std::optional<QByteArray>(const QByteArray &command)>;
+    void SetConnectHandler(int port, ConnectHandler handler);
+
 protected:
     // Answer of one complete request, before faults are applied.
     virtual QByteArray Answer(const Request &request);
@@ -200,6 +209,7 @@ protected:
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
     QList<ConnectRecord> m_connectLog;
+    QMap<int, ConnectHandler> m_connectHandlers;
 
 public:
     // --- sample streams (see FrameStream.h): known values per port at its sampling period.

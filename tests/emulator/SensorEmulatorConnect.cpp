@@ -54,6 +54,12 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetConnectHandler(int port, ConnectHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectHandlers[port] = std::move(handler);
+}
+
 SensorSettings SensorEmulator::Sensor(int port) const
 {
     std::lock_guard lock(m_mutex);
@@ -90,7 +96,14 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     // byte in the older form (whose host always reads one).
     QByteArray answer;
     const auto set = m_connectAnswers.constFind(command);
-    if (set != m_connectAnswers.constEnd()) {
+    const auto handler = m_connectHandlers.constFind(port);
+    std::optional<QByteArray> handled;
+    if (handler != m_connectHandlers.constEnd())
+        handled = handler.value()(command);
+    if (handled) {
+        // The older form's host always reads a length byte after the status.
+        answer = handled->isEmpty() && !hub ? ConnectAnswer({}) : *handled;
+    } else if (set != m_connectAnswers.constEnd()) {
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
