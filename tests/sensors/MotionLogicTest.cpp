@@ -100,7 +100,7 @@ TEST(MotionSamples, PointTimes)
         double offset, plain, shifted;
     } cases[] = {
         {0, 10000, 0, 0.0, 0.005}, {1, 10000, 0, 0.01, 0.015},    {2, 10000, -5, 0.02, 0.02},
-        {0, 10000, -5, 0.0, 0.0},  {3, 2000, 2.5, 0.006, 0.0085}, {10, 1000, 1000, 0.01, 1.0105},
+        {0, 10000, -5, 0.0, 0.0},  {3, 2000, 2.5, 0.006, 0.0095}, {10, 1000, 1000, 0.01, 1.0105},
     };
     for (const auto &c : cases) {
         EXPECT_NEAR(MotionPointTime(c.n, c.period), c.plain, 1e-15) << c.n;
