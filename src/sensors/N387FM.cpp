@@ -39,6 +39,11 @@ void TfmN387::StartMeasure()
     TfmN347::StartMeasure();
     SetLegendBound(false);
     Plot0->RightAxis()->SetMinMax(GyroAxisMin, GyroAxisMax);
+    // The ranges set at the start are where both value axes begin; then they follow the data.
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->RightAxis()}) {
+        axis->SetAutoMin(true);
+        axis->SetAutoMax(true);
+    }
 }
 
 void TfmN387::StopMeasure()

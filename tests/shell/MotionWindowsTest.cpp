@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -347,6 +348,74 @@ TEST_F(MotionWindows, EveryPointHasItsValueAndItsTime)
     // The signal channel moved the gauge of the three-axis windows and was hidden at stop.
     EXPECT_TRUE(At<TfmN347>(0)->cgSignal->isHidden());
     EXPECT_EQ(At<TfmN347>(0)->cgSignal->value(), int(hubs.Engine(0).SentSamples(0, 15).last()));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// Pictures of the windows with streamed data, written to screenshots/ in the test build
+// folder: N347 while measuring (magnitude, legend, signal gauge), N387 with its rate lines
+// and a readout in the legends, N383 with vertical and horizontal markers.
+TEST_F(MotionWindows, ScreenshotsWithLiveData)
+{
+    const int order[] = {0, 1, 2, 3, 4, 5, 15};
+    const double amplitude[] = {6, 4, 9, 1.2, 0.8, 1.6, 0};
+    const double offset[] = {1, -2, 9.8, 0, 0.3, -0.2, 70};
+    QList<double> table;
+    for (int k = 0; k < 40; ++k)
+        for (int j = 0; j < 7; ++j)
+            table.append(
+                std::round((offset[j] + amplitude[j] * std::sin(2 * M_PI * (k / 40.0 + j / 7.0))) * 100) /
+                100);
+    PortStream stream = PortStream::Table(table, 2, kPeriodUs);
+    stream.channelOrder = QList<int>(std::begin(order), std::end(order));
+    for (int index = 0; index < kModels.size(); ++index) {
+        hubs.Engine(index).SetPortStream(MotionHubs::Port(index), stream);
+        TfmMeasureMDI *window = main->FindMeasureWindow(index);
+        window->SetXRange(0, 0.1);
+        window->parentWidget()->resize(760, 460);
+    }
+    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    main->Action("acMeasureStart")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return At<TfmN347>(0)->Lines[3]->Count() > 30; }, 20000));
+    At<TfmN347>(0)->Plot0->ReplotNow();
+    EXPECT_FALSE(At<TfmN347>(0)->cgSignal->isHidden());
+    EXPECT_TRUE(At<TfmN347>(0)->grab().save(folder + "/motion-n347.png"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return hubs.first.Engine().FramesStreamed() >= 60 && hubs.second.Engine().FramesStreamed() >= 60;
+        },
+        20000));
+    QElapsedTimer settle;
+    settle.start();
+    WaitUntil([&] { return settle.elapsed() > 300; }, 1000);
+    main->Action("acMeasureStop")->trigger();
+
+    auto pixelX = [](TfmMotionWindow *w, double t) {
+        return int(std::lround(w->Plot0->BottomAxis()->ValueToPixel(t)));
+    };
+    TfmN387 *n387 = At<TfmN387>(1);
+    n387->Plot0MouseUp(Qt::LeftButton, pixelX(n387, 0.03), 50);
+    EXPECT_TRUE(n387->Line_0->Caption().startsWith("Угл. скорость X="));
+    n387->Plot0->ReplotNow();
+    EXPECT_TRUE(n387->grab().save(folder + "/motion-n387.png"));
+
+    TfmN383 *n383 = At<TfmN383>(4);
+    n383->Plot0MouseUp(Qt::RightButton, pixelX(n383, 0.02), 50);
+    n383->Plot0MouseUp(Qt::LeftButton, pixelX(n383, 0.06), 50);
+    n383->sbMarker->setChecked(true);
+    auto pixelY = [&](double acc) { return int(std::lround(n383->AccAxis()->ValueToPixel(acc))); };
+    n383->Plot0MouseUp(Qt::RightButton, 100, pixelY(-10));
+    n383->Plot0MouseUp(Qt::LeftButton, 100, pixelY(12));
+    EXPECT_TRUE(n383->StaticMarker0->Visible() && n383->LineMarker0->Visible());
+    EXPECT_TRUE(n383->hLStaticMarker0->Visible() && n383->hRLineMarker0->Visible());
+    n383->Plot0->ReplotNow();
+    EXPECT_TRUE(n383->grab().save(folder + "/motion-n383.png"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
