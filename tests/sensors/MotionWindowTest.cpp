@@ -4,6 +4,7 @@
 #include "measure/MeasureWindowFixture.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
+#include "sensors/ChooseCoordsFM.h"
 #include "sensors/N347FM.h"
 #include "sensors/N348FM.h"
 #include "sensors/N383FM.h"
@@ -11,11 +12,14 @@
 #include "sensors/N483FM.h"
 #include "sensors/N747FM.h"
 #include "sensors/SensorWindowClasses.h"
+#include "sensors/SetZeroFM.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
@@ -31,6 +35,7 @@ protected:
     {
         SetDecimalSeparator(m_separator);
         TfmN483::SetOffsetPrompt(nullptr);
+        TfmMotionWindow::SetChooseCoordsHook(nullptr);
     }
 
     template <class T> std::unique_ptr<T> Make(const QString &model)
@@ -462,6 +467,68 @@ TEST_F(MotionWindowTest, TheOffsetShiftsNewPointsAndLeavesTheSeparatorAlone)
     EXPECT_NEAR(window->Lines[3]->X(0), 0.0, 1e-12);
     EXPECT_NEAR(window->Lines[3]->X(2), 0.02, 1e-12);
     EXPECT_EQ(window->StatusText(), "wx, рад/c = 3\t");
+}
+
+TEST_F(MotionWindowTest, TheCoordinateChoiceMirrorsAndSetsTheShownLines)
+{
+    const struct {
+        const char *model;
+        QStringList items;
+    } cases[] = {
+        {"N347", {"X - Координата", "Y - Координата", "Z - Координата", "Сумма"}},
+        {"N383",
+         {"Ускорение X", "Ускорение Y", "Ускорение Z", "Угл. скорость X", "Угл. скорость Y",
+          "Угл. скорость Z"}},
+        {"N483", {"Угл. скорость X", "Угл. скорость Y", "Угл. скорость Z"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        auto window = Make<TfmMotionWindow>(QString::fromLatin1(c.model));
+        const size_t first = window->Lines.size() - size_t(c.items.size());
+        window->Lines[first + 1]->SetActive(false);
+        for (const bool ok : {false, true}) {
+            QStringList items;
+            std::vector<bool> ticks;
+            TfmMotionWindow::SetChooseCoordsHook([&](QDialog &dialog) {
+                auto &choose = static_cast<TfmChooseCoords &>(dialog);
+                for (int i = 0; i < choose.List->count(); ++i) {
+                    items.append(choose.List->item(i)->text());
+                    ticks.push_back(choose.Checked(i));
+                    choose.SetChecked(i, i != 0); // untick the first, tick the rest
+                }
+                ok ? dialog.accept() : dialog.reject();
+            });
+            window->acChooseCoordsExecute();
+            EXPECT_EQ(items, c.items);
+            for (size_t k = 0; k < ticks.size(); ++k)
+                EXPECT_EQ(ticks[k], k != 1) << k; // mirrors the shown lines
+            for (size_t k = 0; k < size_t(c.items.size()); ++k)
+                EXPECT_EQ(window->Lines[first + k]->Active(), ok ? k != 0 : k != 1) << ok << " " << k;
+            if (ok) { // back to the state the next round expects
+                window->Lines[first]->SetActive(true);
+                window->Lines[first + 1]->SetActive(false);
+            }
+        }
+    }
+}
+
+TEST_F(MotionWindowTest, TheZeroDialogTakesAReadingOverOrDropsAnAxis)
+{
+    TfmSetZero dialog(nullptr);
+    EXPECT_EQ(dialog.Lines(), (QStringList{"NOISE=", "CORRECTOR_20=", "CORRECTOR_50=", "CORRECTOR_100="}));
+    dialog.ClearLines();
+    dialog.SetValue("ZERO_X", "2048");
+    dialog.SetValue("ZERO_Y", "2050");
+    dialog.ZERO_X->setText("2100");
+    dialog.ZERO_XDblClick(dialog.ZERO_X); // replaces
+    dialog.ZERO_Z->setText("1990");
+    dialog.ZERO_XDblClick(dialog.ZERO_Z); // adds
+    dialog.ZERO_XDblClick(dialog.ZERO_Y); // empty: removes
+    dialog.ZERO_XDblClick(&dialog);       // not a box: nothing
+    EXPECT_EQ(dialog.Lines(), (QStringList{"ZERO_X=2100", "ZERO_Z=1990"}));
+    dialog.show();
+    EXPECT_TRUE(dialog.sbCalc->isHidden());
+    EXPECT_TRUE(dialog.ZERO_X->isReadOnly());
 }
 
 } // namespace
