@@ -531,4 +531,23 @@ TEST_F(MotionWindowTest, TheZeroDialogTakesAReadingOverOrDropsAnAxis)
     EXPECT_TRUE(dialog.ZERO_X->isReadOnly());
 }
 
+TEST_F(MotionWindowTest, AConverterReplyThatIsNoNumberNamesItsHandler)
+{
+    for (const char *model : {"N347", "N348"}) {
+        auto window = Make<TfmThreeAxisWindow>(QString::fromLatin1(model));
+        bool handled = false;
+        window->OnGetAdcRef("ADC_REF", " 2,5 ", handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(window->AdcRef, 2.5);
+        try {
+            window->OnGetAdcDrop("ADC_DROP", "x1", handled);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Tfm") + model + "::OnGetAdcDrop:\r\n -> \"ADC_DROP\"\r\n <- \"x1\"");
+        }
+        EXPECT_EQ(window->AdcDrop, 4096);
+    }
+}
+
 } // namespace
