@@ -138,21 +138,35 @@ protected:
         return WireOf(hubs.Engine(index), MotionHubs::Port(index), from);
     }
     qsizetype LogSize(int index) { return hubs.Engine(index).ConnectLog().size(); }
-    // Streams the hub's 60 frames into the windows.
+    // The hubs sent their frames and the pump handed every value over.
+    void WaitForEveryValue()
+    {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (hubs.first.Engine().FramesStreamed() < 60 || hubs.second.Engine().FramesStreamed() < 60)
+                    return false;
+                for (int index = 0; index < kModels.size(); ++index) {
+                    auto *window = dynamic_cast<TfmMotionWindow *>(main->FindMeasureWindow(index));
+                    if (!window)
+                        return false;
+                    for (size_t i = 0; i < window->Lines.size(); ++i) {
+                        const int channel = window->Rows[i]->Channel;
+                        if (channel >= 0 &&
+                            window->Lines[i]->Count() !=
+                                hubs.Engine(index).SentSamples(MotionHubs::Port(index), channel).size())
+                            return false;
+                    }
+                }
+                return true;
+            },
+            20000));
+    }
+    // Streams the hubs' 60 frames into the windows.
     void Measure()
     {
         main->Action("acMeasureStart")->trigger();
         ASSERT_TRUE(main->Action("acMeasureStop")->isEnabled());
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return hubs.first.Engine().FramesStreamed() >= 60 &&
-                       hubs.second.Engine().FramesStreamed() >= 60;
-            },
-            20000));
-        // What the last frames carried reaches the windows by the pump's next ticks.
-        QElapsedTimer settle;
-        settle.start();
-        WaitUntil([&] { return settle.elapsed() > 300; }, 1000);
+        WaitForEveryValue();
         main->Action("acMeasureStop")->trigger();
     }
 
@@ -386,14 +400,7 @@ TEST_F(MotionWindows, ScreenshotsWithLiveData)
     At<TfmN347>(0)->Plot0->ReplotNow();
     EXPECT_FALSE(At<TfmN347>(0)->cgSignal->isHidden());
     EXPECT_TRUE(At<TfmN347>(0)->grab().save(folder + "/motion-n347.png"));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return hubs.first.Engine().FramesStreamed() >= 60 && hubs.second.Engine().FramesStreamed() >= 60;
-        },
-        20000));
-    QElapsedTimer settle;
-    settle.start();
-    WaitUntil([&] { return settle.elapsed() > 300; }, 1000);
+    WaitForEveryValue();
     main->Action("acMeasureStop")->trigger();
 
     auto pixelX = [](TfmMotionWindow *w, double t) {
