@@ -320,12 +320,6 @@ void TfmMotionWindow::bb0Click()
     PostAppMessage(AppMsg::SyncPointStore, Tag);
 }
 
-void TfmMotionWindow::SendPointOnSync()
-{
-    if (!bb0->isHidden())
-        StorePoints();
-}
-
 std::vector<int> TfmMotionWindow::ChoosableLines() const
 {
     std::vector<int> lines;

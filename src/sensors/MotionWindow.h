@@ -48,7 +48,6 @@ public:
 
     void SyncStaticMarker(LineMarker *marker) override;
     void SyncLineMarker(LineMarker *marker) override;
-    void SendPointOnSync() override;
     void GetDataAsText(QStringList &lines) override;
     void SetXRange(double min, double max) override;
     // The sensor's caption and units are kept; the value axes keep their own captions.
