@@ -423,6 +423,12 @@ TEST_F(MotionWindows, ScreenshotsWithLiveData)
     EXPECT_TRUE(n383->hLStaticMarker0->Visible() && n383->hRLineMarker0->Visible());
     n383->Plot0->ReplotNow();
     EXPECT_TRUE(n383->grab().save(folder + "/motion-n383.png"));
+    for (int index : {2, 3, 5}) {
+        auto *window = dynamic_cast<TfmMotionWindow *>(main->FindMeasureWindow(index));
+        window->Plot0->ReplotNow();
+        EXPECT_TRUE(window->grab().save(folder + "/motion-" + QString::fromLatin1(kModels[index]).toLower() +
+                                        ".png"));
+    }
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
