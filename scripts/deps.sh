@@ -8,7 +8,7 @@ packages=(
   libasound2-dev
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-xlrd python3-pil sox ffmpeg unrtf srecord
+  python3 python3-xlrd python3-pil python3-scipy sox ffmpeg unrtf srecord
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

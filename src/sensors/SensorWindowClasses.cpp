@@ -15,6 +15,12 @@
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
 #include "sensors/G348FM.h"
+#include "sensors/N347FM.h"
+#include "sensors/N348FM.h"
+#include "sensors/N383FM.h"
+#include "sensors/N387FM.h"
+#include "sensors/N483FM.h"
+#include "sensors/N747FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/W741FM.h"
@@ -47,6 +53,12 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmG347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG347); }},
     {"TfmG147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG147); }},
     {"TfmG187", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG187); }},
+    {"TfmN347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN347); }},
+    {"TfmN348", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN348); }},
+    {"TfmN387", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN387); }},
+    {"TfmN383", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN383); }},
+    {"TfmN747", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN747); }},
+    {"TfmN483", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN483); }},
 };
 } // namespace
 

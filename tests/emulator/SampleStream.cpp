@@ -125,8 +125,10 @@ void SampleSource::QueueSample(qint64 index)
         return;
     }
     const double value = count > 0 ? tableValue : m_config.rampStart + double(index) * m_config.rampStep;
-    const int channel = int(index % m_config.channels);
-    if (m_config.channels > 1)
+    const qsizetype order = m_config.channelOrder.size();
+    const int channel =
+        order > 0 ? m_config.channelOrder[qsizetype(index % order)] & 0x0F : int(index % m_config.channels);
+    if (m_config.channels > 1 || order > 0)
         bytes.append(char(0xD0 | channel));
     double decoded = 0;
     bytes += EncodePackedDecimal(value, m_config.decimals, m_config.endInLowNibble, &decoded);

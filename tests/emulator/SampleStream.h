@@ -38,6 +38,9 @@ struct PortStream {
     std::function<QByteArray(qint64 periodUs, qint64 index)> unit;
     qint64 units = -1;
     qint64 paceUs = 0;
+    // Packed: the channel of each value in turn, repeated (any channel 0-15, a channel may
+    // be left out for a while); empty: 0, 1 .. channels - 1 in turn.
+    QList<int> channelOrder;
 
     static PortStream Ramp(double start, double step, int decimals, qint64 periodUs);
     static PortStream Table(const QList<double> &values, int decimals, qint64 periodUs);

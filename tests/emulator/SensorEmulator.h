@@ -102,7 +102,8 @@ struct ModelReply {
     QByteArray answer; // the answer area after the acknowledgement (ConnectAnswer shapes it)
 };
 // Asked first for every command of its port; nullopt leaves the command to the fixed
-// answers. Runs with the engine locked: it must not call back into the engine.
+// answers; the refusals set for the port still hold. Runs with the engine locked: it must
+// not call back into the engine.
 using SensorModel = std::function<std::optional<ModelReply>(const QByteArray &command)>;
 
 // One command that came through CONNECT.

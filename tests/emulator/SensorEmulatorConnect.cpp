@@ -91,7 +91,8 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     if (const auto model = m_models.constFind(port); model != m_models.constEnd())
         modelled = model.value()(command);
     int period = 0;
-    if (modelled ? modelled->refused : Refuses(sensor, command, period)) {
+    // The refusals set for the port hold for a modelled sensor too.
+    if ((modelled && modelled->refused) || Refuses(sensor, command, period)) {
         record.refused = true;
         m_connectLog.append(record);
         return hub ? Pad39("CONNECT: Error") : QByteArray(1, char(1));

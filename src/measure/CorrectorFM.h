@@ -1,0 +1,41 @@
+#pragma once
+// The configurator dialog: a key/value list of sensor parameters ("Ключ", "Значение") with
+// OK and Cancel, and the gain-calculator button, shown only when the list holds one of the
+// gain keys. It opens at its owner's centre. Dialogs with their own lists derive from it.
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+class QVBoxLayout;
+
+class TfmCorrector : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmCorrector(QWidget *owner);
+
+    QTableWidget *vleData = nullptr;
+    QPushButton *BitBtn1 = nullptr; // OK
+    QPushButton *BitBtn2 = nullptr; // Cancel
+    QToolButton *sbCalc = nullptr;
+
+    // The list as "key=value" lines, in order.
+    QStringList Lines() const;
+    void ClearLines();
+    bool HasKey(const QString &key) const;
+    QString Value(const QString &key) const;
+    // Replaces the value of an existing key, or adds the line at the end.
+    void SetValue(const QString &key, const QString &value);
+    void RemoveKey(const QString &key);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Room above the list for the controls of a derived dialog.
+    QVBoxLayout *TopLayout() const { return m_top; }
+
+private:
+    int RowOf(const QString &key) const;
+    QVBoxLayout *m_top = nullptr;
+};
