@@ -67,7 +67,7 @@ TEST(XlsWorkbook, IndependentReaderSeesCellsAndTypes)
     QString error;
     ASSERT_TRUE(book.SaveToFile(file, &error)) << error.toStdString();
     const QJsonObject read =
-        readWithXlrd(file, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}, {3, 2}, {65535, 255}});
+        readWithXlrd(file, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}, {3, 2}, {65535, 255}, {2, 0}});
     EXPECT_EQ(read["name"].toString(), QStringLiteral("Данные"));
     EXPECT_EQ(read["rows"].toInt(), XlsWorkbook::MaxRows);
     EXPECT_EQ(read["cols"].toInt(), XlsWorkbook::MaxColumns);
