@@ -3,6 +3,10 @@
 #include "sensors/D371FM.h"
 #include "sensors/D377FM.h"
 #include "sensors/DatSensorFM.h"
+#include "sensors/F347FM.h"
+#include "sensors/R541FM.h"
+#include "sensors/S947V2FM.h"
+#include "sensors/S961FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/Y547FM.h"
@@ -21,6 +25,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmUnknown", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmUnknown); }},
     {"TfmY547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY547); }},
     {"TfmDatSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmDatSensor); }},
+    {"TfmS941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS941); }},
+    {"TfmS961", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS961); }},
+    {"TfmF347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmF347); }},
+    {"TfmR541", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR541); }},
+    {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
 };
 } // namespace
 

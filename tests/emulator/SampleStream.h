@@ -10,7 +10,9 @@
 //    (bit 6 set as well).
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace emu
@@ -31,6 +33,11 @@ struct PortStream {
     // holds the end symbol in its low nibble (what the link's framing expects of a value);
     // false puts the end symbol in the high nibble of a last byte 0xC0 instead.
     bool endInLowNibble = true;
+    // Packed: a device of its own makes the bytes of sample period `index` (any number of
+    // values, with their channel bytes) and names the (channel, value) pairs they carry;
+    // the table and ramp are then unused.
+    using Generator = std::function<void(qint64 index, QByteArray &bytes, QList<QPair<int, double>> &samples)>;
+    Generator generator;
 
     static PortStream Ramp(double start, double step, int decimals, qint64 periodUs);
     static PortStream Table(const QList<double> &values, int decimals, qint64 periodUs);

@@ -20,7 +20,9 @@
 #include <QMap>
 #include <QSet>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 namespace emu {
 
@@ -125,6 +127,11 @@ public:
     // The answer area after a CONNECT acknowledgement for one command text (the command as
     // the host passed it, e.g. "NAME?"): sent as is. ConnectAnswer() builds the usual shape.
     void SetConnectAnswer(const QByteArray &command, const QByteArray &bytes);
+    // Replies that depend on what the sensor was told before: the hook sees every command
+    // that is not refused, before the fixed answers, and returns the answer area (empty for
+    // an acknowledgement alone) or nothing to leave the command to the usual answers.
+    using ConnectHook = std::function<std::optional<QByteArray>(int port, const QByteArray &command)>;
+    void SetConnectHook(ConnectHook hook);
     // The sensor on one hub port (older form: port 0). Ports never set answer with the
     // defaults of SensorSettings.
     void SetSensor(int port, const SensorSettings &settings);
@@ -187,6 +194,7 @@ protected:
     QByteArray m_infoText;
     QList<PortConfig> m_ports;
     QMap<QByteArray, QByteArray> m_connectAnswers;
+    ConnectHook m_connectHook;
     QByteArray m_testPattern;
     QMap<QByteArray, Fault> m_faults;
     QByteArray m_emptyReply;

@@ -54,6 +54,12 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetConnectHook(ConnectHook hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectHook = std::move(hook);
+}
+
 SensorSettings SensorEmulator::Sensor(int port) const
 {
     std::lock_guard lock(m_mutex);
@@ -90,7 +96,11 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     // byte in the older form (whose host always reads one).
     QByteArray answer;
     const auto set = m_connectAnswers.constFind(command);
-    if (set != m_connectAnswers.constEnd()) {
+    const std::optional<QByteArray> hooked =
+        m_connectHook && !IsPeriodSetting(command) ? m_connectHook(port, command) : std::nullopt;
+    if (hooked) {
+        answer = *hooked;
+    } else if (set != m_connectAnswers.constEnd()) {
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
