@@ -7,6 +7,8 @@ void SweepAssembler::Start(int packetSize, bool trace0, bool trace1, bool single
     m_packetSize = std::max(packetSize, 1);
     m_shown = {trace0, trace1};
     m_singleShot = singleShot;
+    m_completed = 0;
+    m_taken = 0;
     Clear();
 }
 
@@ -16,8 +18,6 @@ void SweepAssembler::Clear()
         samples.clear();
     m_skip = {0, 0};
     m_done = false;
-    m_completed = 0;
-    m_taken = 0;
 }
 
 int SweepAssembler::Complete(int channel) const

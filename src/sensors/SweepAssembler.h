@@ -19,8 +19,9 @@ class SweepAssembler
 public:
     static constexpr int MaxLead = 4;
 
-    // A new run: empties the buffers.
+    // A new run: empties the buffers and the counts.
     void Start(int packetSize, bool trace0, bool trace1, bool singleShot);
+    // Empties the buffers (the counts of the run stay).
     void Clear();
     // Samples of one block of a channel; channels other than 0 and 1 are ignored.
     void Add(int channel, std::span<const double> values);
