@@ -83,9 +83,10 @@ template <class Window> Figure Run(Window &window, XYPlot *plot, int n, int chan
 void Print(const char *what, int n, const Figure &f)
 {
     const double periodMs = n * 0.01;
-    std::printf("%-34s %5d samples/channel: %.3f ms per tick, %.4f ms per sweep = %.2f%% of the sweep's %.2f ms "
-                "(target < 10%%)\n",
-                what, n, f.msPerTick, f.msPerSweep, 100 * f.msPerSweep / periodMs, periodMs);
+    std::printf(
+        "%-34s %5d samples/channel: %.3f ms per tick, %.4f ms per sweep = %.2f%% of the sweep's %.2f ms "
+        "(target < 10%%)\n",
+        what, n, f.msPerTick, f.msPerSweep, 100 * f.msPerSweep / periodMs, periodMs);
 }
 
 } // namespace
@@ -103,7 +104,8 @@ int main(int argc, char **argv)
         window.show();
         QApplication::processEvents();
         window.SetupDevice(); // "0.1" ms/div, both channels: 101 samples of 10 us
-        Print("S941, both channels, 10 us", window.PacketSize, Run(window, window.Plot0, window.PacketSize, 2, Ticks));
+        Print("S941, both channels, 10 us", window.PacketSize,
+              Run(window, window.Plot0, window.PacketSize, 2, Ticks));
         // The longest sweep at 10 us.
         window.PacketSize = 1251;
         window.Sweeps.Start(1251, true, true, false);
@@ -115,7 +117,8 @@ int main(int argc, char **argv)
         window.show();
         QApplication::processEvents();
         window.SetupDevice();
-        Print("R541, both channels, 10 us", window.PacketSize, Run(window, window.Plot0, window.PacketSize, 2, Ticks));
+        Print("R541, both channels, 10 us", window.PacketSize,
+              Run(window, window.Plot0, window.PacketSize, 2, Ticks));
         window.PacketSize = 1251;
         Print("R541, both channels, 10 us", 1251, Run(window, window.Plot0, 1251, 2, Ticks));
         // One channel: the drop-out filter runs on every sweep.

@@ -45,8 +45,11 @@ QLineEdit *makeIndicator(QWidget *parent, const char *name, const QString &label
     const QString style = QStringLiteral("color: %1").arg(QLatin1String(color));
     caption->setStyleSheet(style);
     edit->setStyleSheet(style);
+    edit->setFixedWidth(220);
+    row->addStretch(1);
     row->addWidget(caption);
     row->addWidget(edit);
+    row->addStretch(1);
     caption->setBuddy(edit);
     return edit;
 }
@@ -76,7 +79,6 @@ TfmR541::TfmR541(QWidget *parent) : TfmScopeWindow(2, parent)
     RawParams = new TfmF341_Params(this);
     Params = new TfmR541_Params(this);
     Plot0->LeftAxis()->SetMinMax(0, 4095);
-    Plot0->LeftAxis()->SetNoTicksLabel(true);
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, мс"));
     ZeroLine0->SetPosition(2048);
     ZeroLine1->SetPosition(2048);

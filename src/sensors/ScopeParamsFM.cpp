@@ -95,7 +95,9 @@ TfmScopeParams::TfmScopeParams(bool voltage, QWidget *owner) : QDialog(owner)
     grid->addWidget(chChannel0, row, 1);
     grid->addWidget(chChannel1, row++, 2);
     auto addRow = [&](const QString &label, QWidget *first, QWidget *second) {
-        grid->addWidget(new QLabel(label, gbChannels), row, 0);
+        auto *caption = new QLabel(label, gbChannels);
+        caption->setBuddy(first); // shows the mnemonic
+        grid->addWidget(caption, row, 0);
         grid->addWidget(first, row, 1);
         grid->addWidget(second, row++, 2);
     };
