@@ -29,7 +29,8 @@ struct ScopeOptions {
 
 class ScopeModel;
 
-// Puts the model on a port of the emulator (INFO/LIST code, replies, stream). The returned
+// Puts the model on a port of the emulator (INFO/LIST code, replies, stream); one
+// oscilloscope per emulator, since it takes the emulator's connect hook. The returned
 // object stays valid as long as the emulator uses it.
 std::shared_ptr<ScopeModel> InstallScope(SensorEmulator &engine, int port, const QByteArray &model,
                                          const ScopeOptions &options = {});
