@@ -61,14 +61,14 @@ public:
     // Readouts, export and transfers (R541FMReadouts.cpp).
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
     void bb0Click();
-    void bb1Click() { ChannelPoint(1, bb1); }
-    void bb2Click() { ChannelPoint(2, bb2); }
+    void bb1Click() { ChannelPoint(1); }
+    void bb2Click() { ChannelPoint(2); }
     // Volts of a plot height on channel 1 or 2.
     double Volts(int channel, double height) const;
     double TriggerTime() const { return double(HistorySize * Period) * 0.001; }
 
 protected:
-    void ChannelPoint(int channel, QPushButton *sender);
+    void ChannelPoint(int channel);
     void DrawSweep(std::vector<double> &codes0, std::vector<double> &codes1);
     void ShowIndicator(const std::vector<double> &codes, int channel);
 

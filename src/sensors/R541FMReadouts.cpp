@@ -125,7 +125,7 @@ void TfmR541::GetDataAsText(QStringList &lines)
         row(i);
 }
 
-void TfmR541::ChannelPoint(int channel, QPushButton *sender)
+void TfmR541::ChannelPoint(int channel)
 {
     XYLine *trace = channel == 1 ? Line0 : Line1;
     if (trace->Count() == 0)
@@ -152,7 +152,6 @@ void TfmR541::ChannelPoint(int channel, QPushButton *sender)
         volts[size_t(i)] = Volts(channel, trace->Y(i));
     series.Assign(trace->XValues(), volts);
     series.SetTag(channel);
-    (void)sender;
     SendPointToTable(this, line.get(), reference.get(), &series, true,
                      hLineMarker0->Visible() ? hLine.get() : nullptr,
                      hStaticMarker0->Visible() ? hStatic.get() : nullptr);
@@ -168,9 +167,9 @@ void TfmR541::bb0Click()
     }
     if (!chTime->isChecked() || chChannel0->isChecked() || chChannel1->isChecked()) {
         if (chChannel0->isChecked())
-            ChannelPoint(1, bb0);
+            ChannelPoint(1);
         if (chChannel1->isChecked())
-            ChannelPoint(2, bb0);
+            ChannelPoint(2);
         return;
     }
     // Only the time is ticked: the point transfer writes a channel's value beside its

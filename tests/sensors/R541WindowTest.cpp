@@ -3,11 +3,15 @@
 // and the point transfers.
 #include "ScopeWindowFixture.h"
 #include "measure/DataExport.h"
+#include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
+#include "sensors/F347FM.h"
 #include "sensors/R541FM.h"
+#include "sensors/S947V2FM.h"
+#include "sensors/S961FM.h"
 #include "sensors/ScopeConversions.h"
 
 #include <QCheckBox>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <cmath>
 
@@ -247,14 +252,12 @@ TEST_F(R541WindowTest, ReadoutsInVolts)
     window->sbMarker->setChecked(true);
     auto yPixel = [&](double y) { return int(std::lround(window->Plot0->LeftAxis()->ValueToPixel(y))); };
     window->Plot0MouseUp(Qt::RightButton, 10, yPixel(2048));
-    const double blue = window->hStaticMarker0->Position();
     window->hStaticMarker0->SetPosition(2048);
     window->Plot0MouseUp(Qt::LeftButton, 10, yPixel(2457.5));
     const double fuchsia = window->hLineMarker0->Position();
     EXPECT_EQ(window->lbData->text(),
               " dU, B = " + FormatFloat("0.###", window->Volts(1, fuchsia) - window->Volts(1, 2048)));
     EXPECT_NEAR(window->Volts(1, 2457.5) - window->Volts(1, 2048), 1, 1e-12);
-    (void)blue;
 }
 
 TEST_F(R541WindowTest, ExportIsByteForByteAndMarkerTagsAreClamped)
@@ -301,6 +304,66 @@ TEST_F(R541WindowTest, ExportIsByteForByteAndMarkerTagsAreClamped)
     // A channel without points sends nothing.
     window->bb2Click();
     EXPECT_EQ(window->ChosenPoints.size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(R541WindowTest, ScenarioKeysRoundTripThroughAWork)
+{
+    auto window = MakeR541();
+    window->Params->cbFreq->setCurrentIndex(7);
+    window->Params->cbGain0->setCurrentIndex(4);
+    window->Params->cbZeroPosition1->setCurrentIndex(8);
+    window->Params->cbStartupLevel->setEditText("1.25");
+    window->chChannel1->setChecked(true);
+    IniFile ini(m_dir.filePath("work.ini"));
+    window->SaveExperiment(ini, "Sensor1");
+    const QString params = "Sensor1_Params";
+    EXPECT_EQ(ini.readString(params, "TimePerCell"), "7");
+    EXPECT_EQ(ini.readString(params, "Gain0"), "4");
+    EXPECT_EQ(ini.readString(params, "ZeroPosition1"), "8");
+    EXPECT_EQ(ini.readString(params, "StartLevel"), "1.25");
+    EXPECT_EQ(ini.readString(params, "Checked1"), "1");
+    EXPECT_EQ(ini.readString(params, "Checked0"), "0");
+
+    // A new window takes the same settings from the work's record.
+    auto other = MakeR541();
+    tMySensor sensor;
+    sensor.Name = "R541";
+    for (const char *key :
+         {"Mode",        "TimePerCell", "StartChannel",  "StartLevel", "StartDrection", "StartPosition",
+          "Channel0",    "Gain0",       "ZeroPosition0", "DrawZero0",  "DrawChannel0",  "SignalType0",
+          "Channel1",    "Gain1",       "ZeroPosition1", "DrawZero1",  "DrawChannel1",  "SignalType1",
+          "CheckedTime", "Checked0",    "Checked1"})
+        sensor.Params.Add(key, ini.readString(params, key));
+    other->InitExperiment(sensor);
+    EXPECT_EQ(other->Params->cbFreq->currentIndex(), 7);
+    EXPECT_EQ(other->Params->cbGain0->currentIndex(), 4);
+    EXPECT_DOUBLE_EQ(other->ZeroLine1->Position(), ZeroLineHeight(8));
+    EXPECT_TRUE(other->chChannel1->isChecked());
+    EXPECT_FALSE(other->chChannel0->isChecked());
+}
+
+TEST(ScopeWindowClasses, FactoryNamesMakeTheirClasses)
+{
+    const struct {
+        const char *name;
+        std::function<bool(TfmMeasureMDI *)> is;
+    } cases[] = {
+        {"TfmS941", [](TfmMeasureMDI *w) { return dynamic_cast<TfmS941 *>(w) != nullptr; }},
+        {"TfmS961", [](TfmMeasureMDI *w) { return dynamic_cast<TfmS961 *>(w) != nullptr; }},
+        {"TfmF347", [](TfmMeasureMDI *w) { return dynamic_cast<TfmF347 *>(w) != nullptr; }},
+        {"TfmR541", [](TfmMeasureMDI *w) { return dynamic_cast<TfmR541 *>(w) != nullptr; }},
+        {"TfmS947V2", [](TfmMeasureMDI *w) { return dynamic_cast<TfmS947V2 *>(w) != nullptr; }},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<TfmMeasureMDI> window = CreateSensorWindow(c.name);
+        EXPECT_TRUE(window && c.is(window.get())) << c.name;
+        EXPECT_TRUE(SensorWindowClassNames().contains(c.name));
+    }
 }
 
 } // namespace
