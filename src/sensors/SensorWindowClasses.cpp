@@ -21,6 +21,10 @@
 #include "sensors/N387FM.h"
 #include "sensors/N483FM.h"
 #include "sensors/N747FM.h"
+#include "sensors/F347FM.h"
+#include "sensors/R541FM.h"
+#include "sensors/S947V2FM.h"
+#include "sensors/S961FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/W741FM.h"
@@ -59,6 +63,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmN383", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN383); }},
     {"TfmN747", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN747); }},
     {"TfmN483", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN483); }},
+    {"TfmS941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS941); }},
+    {"TfmS961", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS961); }},
+    {"TfmF347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmF347); }},
+    {"TfmR541", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR541); }},
+    {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
 };
 } // namespace
 

@@ -124,6 +124,15 @@ void SampleSource::QueueSample(qint64 index)
             m_samples.push_back({channel, double(state >> channel & 1), m_queuedBytes});
         return;
     }
+    if (m_config.generator) {
+        QList<QPair<int, double>> samples;
+        m_config.generator(index, bytes, samples);
+        m_pending += bytes;
+        m_queuedBytes += bytes.size();
+        for (const auto &[channel, value] : samples)
+            m_samples.push_back({channel, value, m_queuedBytes});
+        return;
+    }
     const double value = count > 0 ? tableValue : m_config.rampStart + double(index) * m_config.rampStep;
     const qsizetype order = m_config.channelOrder.size();
     const int channel =

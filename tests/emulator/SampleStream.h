@@ -10,6 +10,7 @@
 //    (bit 6 set as well).
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -41,6 +42,11 @@ struct PortStream {
     // Packed: the channel of each value in turn, repeated (any channel 0-15, a channel may
     // be left out for a while); empty: 0, 1 .. channels - 1 in turn.
     QList<int> channelOrder;
+    // Packed: a device of its own makes the bytes of sample period `index` (any number of
+    // values, with their channel bytes) and names the (channel, value) pairs they carry;
+    // the table and ramp are then unused.
+    using Generator = std::function<void(qint64 index, QByteArray &bytes, QList<QPair<int, double>> &samples)>;
+    Generator generator;
 
     static PortStream Ramp(double start, double step, int decimals, qint64 periodUs);
     static PortStream Table(const QList<double> &values, int decimals, qint64 periodUs);

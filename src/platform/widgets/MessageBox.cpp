@@ -27,7 +27,13 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, in
                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
 {
-    const QString caption = LoadStr(captionId);
+    return ShowMessageCaptioned(parent, text, LoadStr(captionId), icon, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton ShowMessageCaptioned(QWidget *parent, const QString &text, const QString &caption,
+                                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
     if (MessageBoxHook hook = g_hook.load())
         return hook(text, caption, icon, buttons);
 

@@ -19,6 +19,11 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, in
                                         QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// The same with a caption of its own (a few sensor messages carry an English caption).
+QMessageBox::StandardButton ShowMessageCaptioned(QWidget *parent, const QString &text, const QString &caption,
+                                                 QMessageBox::Icon icon,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 void ShowError(QWidget *parent, const QString &text);    // error icon, caption 20000
 // Tests replace the box with a recorder, so no modal loop blocks them.
 using MessageBoxHook = QMessageBox::StandardButton (*)(const QString &text, const QString &caption,

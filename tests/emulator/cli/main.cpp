@@ -1,5 +1,6 @@
 // sensor-emulator: serves an emulated sensor or hub on a pseudo-terminal until interrupted.
 // The printed path is what the program's settings key SerialPorts should name.
+#include "emulator/OscilloscopeModels.h"
 #include "emulator/PtyEmulator.h"
 
 #include <csignal>
@@ -32,6 +33,10 @@ const char *const HelpText =
     "                          KIND is silence, short:N (first N bytes only) or status:N\n"
     "                          (older form: status byte N; hub form: an error reply);\n"
     "                          repeatable\n"
+    "  --scope P=MODEL[:lag]   one oscilloscope (S941, S981, S961, F341, F541, R541, F547,\n"
+    "                          R547, F347, S947) on hub port P, streaming its sweeps; ':lag'\n"
+    "                          sends channel 1 one sweep late (give a --packet-size that\n"
+    "                          carries the sweeps, e.g. 2048)\n"
     "  --packet-size N         size of the hub's measurement frames (default 64)\n"
     "  --rate N                bytes per second of the measurement stream (default 92160,\n"
     "                          the fastest link; 0: as fast as the port takes them)\n"
@@ -128,6 +133,16 @@ int main(int argc, char **argv)
             if (!ParseFault(value, word, fault))
                 return Usage("--fault takes WORD=silence, WORD=short:N or WORD=status:N");
             engine->SetFault(word, fault);
+        } else if (option == "--scope") {
+            const QList<QByteArray> parts = value.split('=');
+            bool ok = false;
+            const int port = parts.value(0).toInt(&ok);
+            if (parts.size() != 2 || !ok || port < 0 || port > 3)
+                return Usage("--scope takes P=MODEL[:lag] with a port from 0 to 3");
+            const QList<QByteArray> model = parts[1].split(':');
+            emu::ScopeOptions options;
+            options.lagChannel1 = model.value(1) == "lag";
+            emu::InstallScope(*engine, port, model[0], options);
         } else if (option == "--packet-size" || option == "--rate") {
             bool ok = false;
             const int number = value.toInt(&ok);

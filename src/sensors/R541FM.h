@@ -1,0 +1,79 @@
+#pragma once
+// The voltage oscilloscopes F341, F541 and R541 (two inputs) and F547 and R547 (one input):
+// sweeps of 12-bit codes in one of five input ranges per channel, drawn on a 0..4095 plot
+// around the channels' zero lines or shown as the mean voltage of each sweep, read off and
+// exported in volts. The user dialog holds every setting sent; the raw dialog holds what
+// the sensor reports.
+#include "sensors/F341_ParamsFM.h"
+#include "sensors/ScopeParamsFM.h"
+#include "sensors/ScopeWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// What the models of the family differ in.
+struct R541Model {
+    const char *code;
+    int channels;
+};
+// The row of a model code; the two-input row for a code not listed.
+const R541Model &R541ModelOf(const QString &code);
+
+class TfmR541 : public TfmScopeWindow
+{
+    Q_OBJECT
+public:
+    explicit TfmR541(QWidget *parent = nullptr);
+
+    TfmR541_Params *Params = nullptr;
+    TfmF341_Params *RawParams = nullptr;
+    int PacketSize = 1024;
+    int HistorySize = 0;
+
+    QPushButton *bb1 = nullptr, *bb2 = nullptr;     // point of channel 1, channel 2
+    QLineEdit *lbeCh0 = nullptr, *lbeCh1 = nullptr; // the digital indicator
+    QComboBox *cbView = nullptr; // "Осциллограмма", "Цифровой индикатор"
+    QRadioButton *chTime = nullptr, *chChannel0 = nullptr, *chChannel1 = nullptr; // what bb0 sends
+    QAction *acToolsDumbProperties = nullptr;
+    QAction *acProperties = nullptr; // hidden: the raw dialog is never shown
+
+    const R541Model &Model() const { return R541ModelOf(ModelCode); }
+
+    void BeforeDestroy() override;
+    void Init() override;
+    void InitExperiment(const tMySensor &sensor) override;
+    void SaveExperiment(IniFile &ini, const QString &section) override;
+    void StartMeasure() override;
+    void StopMeasure() override;
+    void AddData(const std::vector<double> &values, quint8 channel) override;
+    void GetDataAsText(QStringList &lines) override;
+    void SetXRange(double min, double max) override;
+    void SetYRange(double min, double max) override;
+    void OnGetFreq(const QString &command, const QString &reply, bool &handled) override;
+    void FormResize() override;
+
+    virtual void SetupDevice();
+    void UpdateXRange();
+    void cbViewChange();
+    void acToolsDumbPropertiesExecute();
+
+    // Readouts, export and transfers (R541FMReadouts.cpp).
+    void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
+    void bb0Click();
+    void bb1Click() { ChannelPoint(1); }
+    void bb2Click() { ChannelPoint(2); }
+    // Volts of a plot height on channel 1 or 2.
+    double Volts(int channel, double height) const;
+    double TriggerTime() const { return double(HistorySize * Period) * 0.001; }
+
+protected:
+    void ChannelPoint(int channel);
+    void DrawSweep(std::vector<double> &codes0, std::vector<double> &codes1);
+    void ShowIndicator(const std::vector<double> &codes, int channel);
+
+private:
+    void registerReplies();
+    void OnChannels(const QString &command, const QString &reply, bool &handled);
+    void OnGetStartLevel(const QString &command, const QString &reply, bool &handled);
+};

@@ -1,0 +1,322 @@
+#include "sensors/S941FM.h"
+
+#include "core/LogFile.h"
+#include "platform/AppMessage.h"
+#include "platform/plot/LineMarker.h"
+#include "platform/plot/XYLine.h"
+#include "platform/plot/XYPlot.h"
+#include "sensors/ModalDialog.h"
+#include "sensors/ScopeConversions.h"
+#include "sensors/ScopeSweep.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const QString TimeCaption = QStringLiteral("t, мс");
+}
+
+TfmS941::TfmS941(QWidget *parent) : TfmScopeWindow(2, parent)
+{
+    MinY = -0.5;
+    MaxY = 0.5;
+    Params = new TfmS941_Params(this);
+    Plot0->LeftAxis()->SetMinMax(-0.5, 0.5);
+    Plot0->BottomAxis()->SetCaption(TimeCaption);
+    Line0->SetPointsVisible(false);
+    Line1->SetPointsVisible(false);
+    acToolsDumbProperties = AddToolAction("acToolsDumbProperties", QStringLiteral("&Настройка..."),
+                                          QStringLiteral("Настройка параметров осциллографа"));
+    connect(acToolsDumbProperties, &QAction::triggered, this,
+            [this] { Guarded([this] { acToolsDumbPropertiesExecute(); }); });
+    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+
+    auto limit = [this](const QString &command, const QString &reply, bool &handled) {
+        OnGetChannelLimit(command, reply, handled);
+    };
+    for (const char *command : {"MIN_VALUE0=?", "MAX_VALUE0=?", "MIN_VALUE1=?", "MAX_VALUE1=?"})
+        ExactReplies.Add(QString::fromLatin1(command), limit);
+    ExactReplies.Add(QStringLiteral("FREQ=?"),
+                     [this](const QString &c, const QString &r, bool &h) { OnGetFreq(c, r, h); });
+    sbMarker->hide();
+}
+
+void TfmS941::BeforeDestroy()
+{
+    delete Params;
+    Params = nullptr;
+    TfmScopeWindow::BeforeDestroy();
+}
+
+void TfmS941::Init()
+{
+    SendCommand(QStringLiteral("PACKET_SIZE=?"), 39);
+    TfmDatMeasureMDI::Init();
+    const std::pair<const char *, int> queries[] = {
+        {"MIN_VALUE0=?", 39},   {"MAX_VALUE0=?", 39},   {"MIN_VALUE1=?", 39},   {"MAX_VALUE1=?", 39},
+        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39},  {"DIRECTION=?", 1},
+        {"MIN_FREQ=?", 39},     {"MAX_FREQ=?", 39},     {"FREQ=?", 39},         {"PACKET_SIZE=?", 39},
+        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39},  {"CHANNELS=?", 1},
+        {"CHANNELS=3", 0},      {"PACKET_SIZE=101", 0}, {"START_CHANNEL=N", 0}, {"HISTORY_SIZE=0", 0}};
+    for (const auto &[command, size] : queries)
+        SendCommand(QString::fromLatin1(command), size);
+    SetupDevice();
+}
+
+void TfmS941::InitExperiment(const tMySensor &sensor)
+{
+    TfmDatMeasureMDI::InitExperiment(sensor);
+    const tNameValueList &p = sensor.Params;
+    ApplyWorkItem(Params->cbMode, p, "Mode", 0);
+    ApplyWorkItem(Params->cbFreq, p, "TimePerCell", 0);
+    ApplyWorkItem(Params->cbChStartup, p, "StartChannel", 0);
+    if (p.HasName(QStringLiteral("StartLevel")))
+        Params->cbStartupLevel->setEditText(p.Value(QStringLiteral("StartLevel")));
+    ApplyWorkItem(Params->cbSignalType, p, "StartDrection", 0);
+    ApplyWorkItem(Params->cbStartupPos, p, "StartPosition", 0);
+    ApplyWorkCheck(Params->chChannel0, p, "Channel0");
+    ApplyWorkCheck(Params->chChannel1, p, "Channel1");
+    ApplyWorkItem(Params->cbZeroPosition0, p, "ZeroPosition0", 5);
+    ApplyWorkItem(Params->cbZeroPosition1, p, "ZeroPosition1", 5);
+    ApplyWorkCheck(Params->chDrawZeroLine0, p, "DrawZero0");
+    ApplyWorkCheck(Params->chDrawZeroLine1, p, "DrawZero1");
+    ApplyWorkCheck(Params->chDrawSignal0, p, "DrawChannel0");
+    ApplyWorkCheck(Params->chDrawSignal1, p, "DrawChannel1");
+    SetupDevice();
+    sbMarker->hide();
+}
+
+void TfmS941::SetupDevice()
+{
+    const ScopeSettings settings = Params->Settings();
+    const ScopeSetupPlan plan = PlanTwoChannelSetup(settings);
+
+    ZeroLine0->SetPosition((5 - Params->cbZeroPosition0->currentIndex()) * 0.1);
+    ZeroLine1->SetPosition((5 - Params->cbZeroPosition1->currentIndex()) * 0.1);
+    Line0->SetLineVisible(Params->chDrawSignal0->isChecked());
+    Line1->SetLineVisible(Params->chDrawSignal1->isChecked());
+    Line0->SetActive(settings.channel[0]);
+    Line1->SetActive(settings.channel[1]);
+    ZeroLine0->SetVisible(Params->chDrawZeroLine0->isChecked() && Line0->Active());
+    ZeroLine1->SetVisible(Params->chDrawZeroLine1->isChecked() && Line1->Active());
+
+    PacketSize = plan.packetSize;
+    HistorySize = plan.historySize;
+    for (const ScopeCommand &command : plan.commands) {
+        if (command.text.startsWith(QLatin1String("START_LEVEL=")))
+            Params->cbStartupLevel->setEditText(plan.levelText);
+        SendCommand(command.text, command.replySize);
+    }
+    Period = plan.period;
+    Plot0->BottomAxis()->SetMinMax(0, (PacketSize - 1) * double(Period) / 1000);
+    Sweeps.Start(PacketSize, Line0->Active(), Line1->Active(), settings.mode == SingleShotMode);
+}
+
+void TfmS941::UpdateXRange()
+{
+    MinX = 0;
+    MaxX = (PacketSize - 1) * double(Period) / 1000;
+    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+}
+
+void TfmS941::SetXRange(double min, double max)
+{
+    TfmDatMeasureMDI::SetXRange(min, max);
+    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+}
+
+void TfmS941::SetYRange(double, double) {}
+
+void TfmS941::OnGetFreq(const QString &command, const QString &reply, bool &handled)
+{
+    TfmDatMeasureMDI::OnGetFreq(command, reply, handled);
+    UpdateXRange();
+}
+
+void TfmS941::OnSetFreq(const QString &command, const QString &reply, bool &handled)
+{
+    bool isNumber = false;
+    int period = command.mid(5).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        period = -1;
+    const QString answer = reply.trimmed();
+    if (answer != QLatin1String("CONNECT: Ok.") && (!answer.isEmpty() || period == -1))
+        BadReply("TfmS941::OnSetFreq", command, reply);
+    Period = period;
+    handled = true;
+}
+
+void TfmS941::OnGetChannelLimit(const QString &, const QString &, bool &handled)
+{
+    MinY = -0.5;
+    SetYRange(MinY, MaxY);
+    handled = true;
+}
+
+void TfmS941::StartMeasure()
+{
+    LogToProgramLog(QStringLiteral("AxisMin0 : ") +
+                    Formatted(QStringLiteral("0.00"), Plot0->LeftAxis()->Min()));
+    LogToProgramLog(QStringLiteral("AxisMax0 : ") +
+                    Formatted(QStringLiteral("0.00"), Plot0->LeftAxis()->Max()));
+    TfmDatMeasureMDI::StartMeasure();
+    BeginRun();
+    UpdateXRange();
+    Plot0->LeftAxis()->SetMinMax(-0.5, 0.5);
+    Sweeps.Start(PacketSize, Line0->Active(), Line1->Active(),
+                 Params->cbMode->currentIndex() == SingleShotMode);
+}
+
+void TfmS941::StopMeasure()
+{
+    EndRun();
+    StaticMarker0->SetPosition(HistorySize * double(Period) / 1000);
+    StaticMarker0->SetTag(HistorySize);
+    StaticMarker0->SetVisible(true);
+    sbMarker->show();
+    bb0->show();
+    TfmDatMeasureMDI::StopMeasure();
+}
+
+void TfmS941::AddData(const std::vector<double> &values, quint8 channel)
+{
+    Sweeps.Add(channel, values);
+    std::vector<double> codes0, codes1;
+    if (Sweeps.TakeNewest(codes0, codes1))
+        DrawSweep(codes0, codes1);
+}
+
+void TfmS941::DrawSweep(const std::vector<double> &codes0, const std::vector<double> &codes1)
+{
+    const std::pair<XYLine *, const std::vector<double> *> traces[] = {{Line0, &codes0}, {Line1, &codes1}};
+    for (const auto &[line, codes] : traces) {
+        if (!line->Active())
+            continue;
+        const double zero = line == Line0 ? ZeroLine0->Position() : ZeroLine1->Position();
+        std::vector<double> heights(codes->size());
+        std::transform(codes->begin(), codes->end(), heights.begin(),
+                       [zero](double code) { return CodeToScreen(code, zero); });
+        DrawTrace(line, heights);
+    }
+}
+
+void TfmS941::acToolsDumbPropertiesExecute()
+{
+    Params->chDrawZeroLine0->setChecked(ZeroLine0->Visible());
+    Params->chDrawZeroLine1->setChecked(ZeroLine1->Visible());
+    Params->cbZeroPosition0->setCurrentIndex(5 - int(std::lround(ZeroLine0->Position() * 10)));
+    Params->cbZeroPosition1->setCurrentIndex(5 - int(std::lround(ZeroLine1->Position() * 10)));
+    Params->chDrawSignal0->setChecked(Line0->LineVisible());
+    Params->chDrawSignal1->setChecked(Line1->LineVisible());
+    Params->chChannel0->setChecked(Line0->Active());
+    Params->chChannel1->setChecked(Line1->Active());
+    Params->Remember();
+    if (RunModal(Params) != QDialog::Accepted) {
+        Params->Restore();
+        return;
+    }
+    try {
+        SetupDevice();
+    } catch (...) {
+        // A refused set-up sent nothing: the dialog goes back to what the sensor has.
+        Params->Restore();
+        throw;
+    }
+}
+
+void TfmS941::bb0Click()
+{
+    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true, hLineMarker0, hStaticMarker0);
+    PostAppMessage(AppMsg::SyncPointStore, Tag, 0);
+}
+
+void TfmS941::Plot0MouseUp(Qt::MouseButton button, int px, int py)
+{
+    if (Line0->Count() == 0 && Line1->Count() == 0)
+        return;
+    const double y = PlotY(py);
+    const QString channel = QStringLiteral("Канал");
+    if (sbMarker->isChecked()) {
+        if (button == Qt::LeftButton) {
+            hLineMarker0->SetPosition(y);
+            hLineMarker0->SetVisible(true);
+        } else if (button == Qt::RightButton) {
+            hStaticMarker0->SetPosition(y);
+            hStaticMarker0->SetVisible(true);
+        }
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            LineMarker *other = button == Qt::LeftButton ? hStaticMarker0 : hLineMarker0;
+            if (other->Visible())
+                lbData->setText(QStringLiteral(" d") + channel + QStringLiteral(" = ") +
+                                Formatted(FormatY, hLineMarker0->Position() - hStaticMarker0->Position()));
+            else
+                lbData->setText(QStringLiteral(" ") + channel + QStringLiteral(" = ") +
+                                Formatted(FormatY, y));
+        }
+        lbData->show();
+        SetStatusText(channel + QStringLiteral(" = ") + Formatted(FormatY, y));
+        return;
+    }
+    XYLine *searched = Line0->Active() ? Line0 : Line1;
+    const int i = NearestPoint(searched, px);
+    if (i < 0)
+        return;
+    const double x = searched->X(i);
+    if (button == Qt::RightButton) {
+        StaticMarker0->SetPosition(x);
+        StaticMarker0->SetVisible(true);
+        StaticMarker0->SetTag(i);
+        LineMarker0->SetVisible(true);
+        lbData->setText(QStringLiteral(" ") + TimeCaption + QStringLiteral(" = ") +
+                        Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
+        lbData->show();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    LineMarker0->SetPosition(x);
+    LineMarker0->SetVisible(true);
+    LineMarker0->SetTag(i);
+    const double reference =
+        StaticMarker0->Visible() ? StaticMarker0->Position() : HistorySize * double(Period) / 1000;
+    QString text = TimeCaption + QStringLiteral(" = ") + Formatted(FormatX, x - reference);
+    QString status;
+    if (Line0->Active() && i < Line0->Count()) {
+        const QString c0 = Formatted(FormatY, ScreenToValue(Line0->Y(i), ZeroLine0->Position()));
+        text += QStringLiteral("\r\nКанал1 = ") + c0;
+        status = QStringLiteral("Канал1 = ") + c0;
+    }
+    if (Line1->Active() && i < Line1->Count()) {
+        const QString c1 = Formatted(FormatY, ScreenToValue(Line1->Y(i), ZeroLine1->Position()));
+        text += QStringLiteral("\r\nКанал2 = ") + c1;
+        status += QStringLiteral("\tКанал2 = ") + c1;
+    }
+    lbData->setText(text);
+    lbData->show();
+    SetStatusText(status);
+}
+
+void TfmS941::GetDataAsText(QStringList &lines)
+{
+    lines.append(QStringLiteral("t, мс\tКанал1\tКанал2"));
+    const int count = std::max(Line0->Count(), Line1->Count());
+    const double trigger = HistorySize * double(Period) / 1000;
+    XYLine *timeLine = Line0->Active() ? Line0 : Line1;
+    for (int i = 0; i < count; ++i) {
+        QString row = i < timeLine->Count() ? Formatted(FormatX, timeLine->X(i) - trigger) : QString();
+        const std::pair<XYLine *, LineMarker *> traces[] = {{Line0, ZeroLine0}, {Line1, ZeroLine1}};
+        for (const auto &[line, zero] : traces) {
+            row += QLatin1Char('\t');
+            if (line->Active() && i < line->Count())
+                row += Formatted(FormatY, ScreenToValue(line->Y(i), zero->Position()));
+        }
+        lines.append(row);
+    }
+}

@@ -1,0 +1,230 @@
+#include "sensors/ScopeWindow.h"
+
+#include "catalogue/NameValueList.h"
+#include "core/Exceptions.h"
+#include "core/LogFile.h"
+#include "platform/NumberFormat.h"
+#include "platform/plot/LineMarker.h"
+#include "platform/plot/XYLine.h"
+#include "platform/plot/XYPlot.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color,
+                       int width = 2)
+{
+    auto *marker = new LineMarker(plot, orientation);
+    marker->setObjectName(QString::fromLatin1(name));
+    marker->SetPenColor(color);
+    marker->SetPenWidth(width);
+    marker->SetVisible(false);
+    return marker;
+}
+
+XYLine *makeTrace(XYPlot *plot, const char *name, PlotColor color)
+{
+    auto *line = new XYLine(plot);
+    line->setObjectName(QString::fromLatin1(name));
+    line->SetPenColor(color);
+    line->SetPenWidth(2);
+    return line;
+}
+
+} // namespace
+
+TfmScopeWindow::TfmScopeWindow(int traces, QWidget *parent) : TfmDatMeasureMDI(parent)
+{
+    tbXAxis->hide();
+    tbYAxis->hide();
+    edAVG->hide();
+    chAVG->hide();
+
+    Plot0 = new XYPlot(this);
+    Plot0->setObjectName(QStringLiteral("Plot0"));
+    Plot0->SetZoomModifiers(Qt::AltModifier);
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
+        axis->SetTicks(11);
+        axis->SetLabelFormat(QStringLiteral("###0.##"));
+        axis->SetGridVisible(true);
+    }
+    Plot0->BottomAxis()->SetMinMax(0, 20);
+    ClientLayout()->addWidget(Plot0, 1);
+
+    ZeroLine0 = makeMarker(Plot0, "ZeroLine0", LineMarker::Horizontal, PlotColors::Red, 1);
+    ZeroLine0->SetDrawnAfterSeries(false);
+    ZeroLine0->SetVisible(true);
+    if (traces > 1) {
+        ZeroLine1 = makeMarker(Plot0, "ZeroLine1", LineMarker::Horizontal, PlotColors::Navy, 1);
+        ZeroLine1->SetDrawnAfterSeries(false);
+        ZeroLine1->SetVisible(true);
+    }
+    Line0 = makeTrace(Plot0, "Line0", PlotColors::Red);
+    if (traces > 1)
+        Line1 = makeTrace(Plot0, "Line1", PlotColors::Navy);
+    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+
+    sbMarker = new QToolButton(cbMDI);
+    sbMarker->setObjectName(QStringLiteral("sbMarker"));
+    sbMarker->setText(QStringLiteral("↕"));
+    sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
+    sbMarker->setCheckable(true);
+    AddToControlBar(sbMarker);
+    lbData = new QLabel(cbMDI);
+    lbData->setObjectName(QStringLiteral("lbData"));
+    lbData->hide();
+    AddToControlBar(lbData);
+    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
+    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0->setFixedSize(32, 24);
+    bb0->hide();
+    Plot0->installEventFilter(this);
+
+    connect(Plot0, &XYPlot::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                Guarded([&] { Plot0MouseUp(button, x, y); });
+            });
+    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { Plot0DblClick(); });
+    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { Plot0AxisZoom(axis); });
+}
+
+QString TfmScopeWindow::Formatted(const QString &pattern, double value) const
+{
+    return FormatFloat(pattern, value, DecimalSeparator());
+}
+
+void TfmScopeWindow::SetActionsEnabled(bool on)
+{
+    for (QAction *action : findChildren<QAction *>())
+        action->setEnabled(on);
+}
+
+void TfmScopeWindow::ResetMarker(LineMarker *marker)
+{
+    marker->SetVisible(false);
+    marker->SetPosition(0);
+    marker->SetTag(0);
+}
+
+void TfmScopeWindow::BeginRun()
+{
+    SetActionsEnabled(false);
+    for (XYLine *line : {Line0, Line1})
+        if (line)
+            line->Clear();
+    for (LineMarker *marker : {LineMarker0, hLineMarker0, StaticMarker0, hStaticMarker0})
+        ResetMarker(marker);
+    Plot0->SetZoomEnabled(false);
+    Plot0->SetPanEnabled(false);
+    sbMarker->setEnabled(false);
+    bb0->hide();
+    m_measuring = true;
+}
+
+void TfmScopeWindow::EndRun()
+{
+    m_measuring = false;
+    SetActionsEnabled(true);
+    Plot0->SetZoomEnabled(true);
+    Plot0->SetPanEnabled(true);
+    sbMarker->setEnabled(true);
+    Sweeps.Clear();
+}
+
+void TfmScopeWindow::DrawTrace(XYLine *line, const std::vector<double> &heights)
+{
+    std::vector<double> xs(heights.size());
+    for (size_t i = 0; i < xs.size(); ++i)
+        xs[i] = double(i) * Period / 1000.0;
+    line->Assign(xs, heights);
+}
+
+QAction *TfmScopeWindow::AddToolAction(const char *name, const QString &caption, const QString &hint)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    addAction(action);
+    tbMDI->addAction(action);
+    return action;
+}
+
+double TfmScopeWindow::PlotX(int x) const
+{
+    return Plot0->BottomAxis()->PixelToValue(x);
+}
+
+double TfmScopeWindow::PlotY(int y) const
+{
+    return Plot0->LeftAxis()->PixelToValue(y);
+}
+
+int TfmScopeWindow::NearestPoint(XYLine *line, int x) const
+{
+    return line ? line->NearestByX(PlotX(x)) : -1;
+}
+
+void TfmScopeWindow::Plot0DblClick()
+{
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})
+        PopAxisRange(axis);
+}
+
+void TfmScopeWindow::Plot0AxisZoom(PlotAxis *axis)
+{
+    PushAxisRange(axis);
+}
+
+void TfmScopeWindow::FormResize()
+{
+    bb0->move(Plot0->width() - bb0->width() - 5, 5);
+    bb0->raise();
+}
+
+bool TfmScopeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Plot0 && event->type() == QEvent::Resize)
+        FormResize();
+    return TfmDatMeasureMDI::eventFilter(watched, event);
+}
+
+void TfmScopeWindow::ApplyWorkItem(QComboBox *list, const tNameValueList &params, const char *key,
+                                   int fallback)
+{
+    const QString name = QString::fromLatin1(key);
+    const int item = params.IntValue(name, fallback);
+    if (item >= 0 && item < list->count()) {
+        list->setCurrentIndex(item);
+        return;
+    }
+    list->setCurrentIndex(fallback);
+    LogToProgramLog(QStringLiteral("Work parameter %1=%2 names no item; %3 kept")
+                        .arg(name, params.Value(name), QString::number(fallback)));
+}
+
+void TfmScopeWindow::ApplyWorkCheck(QCheckBox *box, const tNameValueList &params, const char *key)
+{
+    box->setChecked(params.IntValue(QString::fromLatin1(key), 1) != 0);
+}
+
+void TfmScopeWindow::BadReply(const char *handler, const QString &command, const QString &reply)
+{
+    throw Exception(QString::fromLatin1(handler) + QStringLiteral(":\r\n -> \"") + command +
+                    QStringLiteral("\"\r\n <- \"") + reply + QLatin1Char('"'));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the oscilloscope windows share: one plot with one or two traces and their zero
+// lines, the time and level markers, the readout label, the point button, the buffer that
+// assembles sweeps from the stream, and the zoom history. The windows add their sensor's
+// commands, settings dialogs, units and readouts.
+#include "measure/DatMeasureMDIFM.h"
+#include "sensors/SweepAssembler.h"
+
+class LineMarker;
+class PlotAxis;
+class QCheckBox;
+class QComboBox;
+class tNameValueList;
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class XYLine;
+class XYPlot;
+
+class TfmScopeWindow : public TfmDatMeasureMDI
+{
+    Q_OBJECT
+public:
+    XYPlot *Plot0 = nullptr;
+    XYLine *Line0 = nullptr;
+    XYLine *Line1 = nullptr;              // second trace; null in single-trace windows
+    LineMarker *ZeroLine0 = nullptr;      // drawn behind the traces
+    LineMarker *ZeroLine1 = nullptr;      // null in single-trace windows
+    LineMarker *LineMarker0 = nullptr;    // yellow time marker; Tag = its point index
+    LineMarker *StaticMarker0 = nullptr;  // lime reference
+    LineMarker *hLineMarker0 = nullptr;   // fuchsia level marker
+    LineMarker *hStaticMarker0 = nullptr; // blue level marker
+    QLabel *lbData = nullptr;
+    QToolButton *sbMarker = nullptr; // down: clicks place the level markers
+    QPushButton *bb0 = nullptr;      // point to the processing table; shown while idle
+
+    SweepAssembler Sweeps;
+
+    bool Measuring() const { return m_measuring; }
+    // A click at plot pixel (x, y).
+    virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y) = 0;
+    void Plot0DblClick();
+    void Plot0AxisZoom(PlotAxis *axis);
+    // Keeps bb0 (and the windows' other point buttons) at the plot's top right corner.
+    virtual void FormResize();
+
+protected:
+    TfmScopeWindow(int traces, QWidget *parent);
+
+    QString Formatted(const QString &pattern, double value) const;
+    // Every action of the window.
+    void SetActionsEnabled(bool on);
+    // The part of a start and a stop every oscilloscope window does.
+    void BeginRun();
+    void EndRun();
+    // Hidden, at 0, tag 0.
+    static void ResetMarker(LineMarker *marker);
+    // Replaces a trace by a sweep: point i at i x period / 1000 ms.
+    void DrawTrace(XYLine *line, const std::vector<double> &heights);
+    // Adds an action on the window's tool bar.
+    QAction *AddToolAction(const char *name, const QString &caption, const QString &hint);
+    // Index of the point of `line` nearest to the pixel column x; -1 without points.
+    int NearestPoint(XYLine *line, int x) const;
+    double PlotX(int x) const;
+    double PlotY(int y) const;
+    // A list item or a box from a laboratory work's parameter. An item outside the list
+    // keeps the default item and is written to the log.
+    static void ApplyWorkItem(QComboBox *list, const tNameValueList &params, const char *key, int fallback);
+    static void ApplyWorkCheck(QCheckBox *box, const tNameValueList &params, const char *key);
+    // The error of a handler that cannot use a reply, naming handler, command and reply.
+    [[noreturn]] static void BadReply(const char *handler, const QString &command, const QString &reply);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_measuring = false;
+};
