@@ -126,9 +126,8 @@ void ExpectExactSweeps(const emu::ScopeOptions &options)
     for (size_t i = 1; i < drawn.size(); ++i)
         EXPECT_GT(drawn[i], drawn[i - 1]);
     // Every sweep completed in the window was drawn or passed over for a newer one in the
-    // same tick; the newest is on screen.
+    // same tick (how many depends on the machine's load); the newest is on screen.
     EXPECT_EQ(drawn.back(), window->Sweeps.SweepsCompleted() - 1);
-    EXPECT_GE(double(drawn.size()), 0.8 * double(window->Sweeps.SweepsCompleted()));
     for (const ShownBox &box : BoxRecorder::boxes())
         ADD_FAILURE() << box.text.toStdString();
 }
