@@ -63,6 +63,17 @@ TfmPreProcess::TfmPreProcess(QWidget *owner, PresentationHost *host) : QWidget(o
 
 TfmPreProcess::~TfmPreProcess() = default;
 
+void TfmPreProcess::showEvent(QShowEvent *event)
+{
+    if (!m_placed && parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    m_placed = true;
+    QWidget::showEvent(event);
+}
+
 void TfmPreProcess::StartMeasure()
 {
     ZoomHistory.Clear();

@@ -91,9 +91,12 @@ protected:
     QVBoxLayout *ClientLayout() const { return m_clientLayout; }
     // Runs a handler and shows its error the way the program reports errors.
     void Guarded(const std::function<void()> &operation);
+    // Centred over the owner when first shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QString AskFile(QFileDialog *&dialog, const char *name, const QString &filter, const QString &suffix);
 
     QVBoxLayout *m_clientLayout = nullptr;
+    bool m_placed = false;
 };

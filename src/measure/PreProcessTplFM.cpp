@@ -160,6 +160,8 @@ void TfmPreProcessTpl::RemoveCurvesAndLabels()
         delete label;
     m_labels.clear();
     m_labelColumn->hide();
+    // Without labels the curve is a plain one in real units again.
+    Plot0->LeftAxis()->SetNoTicksLabel(false);
     for (XYLine *curve : Curves()) {
         if (curve != Line0)
             delete curve;

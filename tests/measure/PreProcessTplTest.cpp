@@ -1,13 +1,16 @@
 // The presentation-window base through the Y-versus-X window: zoom history, start and stop,
 // marker picking with its read-out, the text export, and the window's look.
 #include "PresentationFixture.h"
+#include "measure/PreProcessSetupFM.h"
 #include "measure/PreProcessTplFM.h"
 #include "measure/RangeLabel.h"
 #include "platform/NumberFormat.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 namespace
 {
@@ -154,4 +157,26 @@ TEST_F(PreProcessTplTest, ExportWritesTheCurvesInRealUnits)
     QFile::remove(file);
     window.tbExportTable->trigger();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PreProcessTplTest, AbscissaChooserReturnsTheChosenPlot)
+{
+    TfmPreProcessSetup setup(nullptr);
+    EXPECT_EQ(setup.windowTitle(), "Настройка");
+    setup.cbX->addItems({"0 : D377 - t, с", "1 : R541 - U, В", "2 : V547 - x, мм"});
+    setup.cbX->setCurrentIndex(1);
+    setup.show();
+    QApplication::processEvents();
+    SaveScreenshot(setup, "presentation-abscissa-chooser");
+    QTimer::singleShot(0, [&] { setup.bbOK->click(); });
+    EXPECT_EQ(setup.exec(), QDialog::Accepted);
+    EXPECT_EQ(setup.cbX->currentIndex(), 1);
+    QTimer::singleShot(0, [&] { setup.bbCancel->click(); });
+    EXPECT_EQ(setup.exec(), QDialog::Rejected);
+
+    // Removing the labels ends normalised mode.
+    SetUpTwoCurves();
+    window.RemoveCurvesAndLabels();
+    EXPECT_FALSE(window.IsNormalised());
+    EXPECT_EQ(window.Curves(), QList<XYLine *>{window.Line0});
 }
