@@ -153,6 +153,13 @@ TEST_F(PreProcessTplTest, ExportWritesTheCurvesInRealUnits)
     EXPECT_EQ(written.readAll(),
               QByteArray("t, \xF1\t0:U,\xA0\xC2\t1:F,\xA0\xCD\r\n0.500\t2.500\t-5.000\r\n"));
 
+    const QString picture = m_dir.filePath("window.bmp");
+    AnswerFileDialog(picture);
+    window.tbExportPicture->trigger();
+    QFile bmp(picture);
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bmp.readAll().startsWith("BM"));
+
     AnswerFileDialog(QString()); // cancelled: nothing written
     QFile::remove(file);
     window.tbExportTable->trigger();
