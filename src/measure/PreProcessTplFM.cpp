@@ -125,7 +125,7 @@ void TfmPreProcessTpl::MarkerPicked(Qt::MouseButton button)
 void TfmPreProcessTpl::StartMeasure()
 {
     const YXCurves view = View();
-    const bool keep = Host && Host->ContinueCurve();
+    const bool keep = Host && Host->KeepCurvesAtStart();
     for (XYLine *curve : Curves()) {
         const QString legend = view.StartLegend(curve);
         if (!legend.isEmpty())

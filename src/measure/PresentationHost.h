@@ -37,8 +37,9 @@ public:
     virtual ~PresentationHost() = default;
     // The measurement windows among the main window's children, in child order.
     virtual QList<TfmMeasureMDI *> PresentationSources() const = 0;
-    // Whether a new measurement continues the curves instead of starting them anew.
-    virtual bool ContinueCurve() const = 0;
+    // Whether a new measurement continues the curves instead of starting them anew (the
+    // continue-the-curve action is checked).
+    virtual bool KeepCurvesAtStart() const = 0;
     // The processing window of the current work; null without one.
     virtual PresentationTable *PresentationProcess() const = 0;
 };

@@ -181,7 +181,7 @@ public:
     TfmPreProcess *GetPresentationWindow() const;
     void SetPresentationWindow(TfmPreProcess *window);
     QList<TfmMeasureMDI *> PresentationSources() const override;
-    bool ContinueCurve() const override;
+    bool KeepCurvesAtStart() const override;
     PresentationTable *PresentationProcess() const override;
     // The export lines of the windows merged side by side, or in the Y-versus-X modes the
     // presentation window's curves; cleared first, nothing without lists.

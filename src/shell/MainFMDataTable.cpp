@@ -48,7 +48,7 @@ QList<TfmMeasureMDI *> TfmMain::PresentationSources() const
     return MeasureWindows();
 }
 
-bool TfmMain::ContinueCurve() const
+bool TfmMain::KeepCurvesAtStart() const
 {
     const QAction *action = Action(QStringLiteral("acServiceContinue"));
     return action && action->isChecked();

@@ -16,7 +16,7 @@ class FixturePresentationHost : public PresentationHost
 {
 public:
     QList<TfmMeasureMDI *> PresentationSources() const override { return windows; }
-    bool ContinueCurve() const override { return continueCurve; }
+    bool KeepCurvesAtStart() const override { return continueCurve; }
     PresentationTable *PresentationProcess() const override { return process; }
 
     QList<TfmMeasureMDI *> windows;
