@@ -33,9 +33,9 @@ constexpr std::array kActions = {
     MainActionRow{"acMeasureOnceTimeout", "&Интервал...", "", "Задать интервал для периодических измерений",
                   Measure, false, "interval", Ready, true},
     MainActionRow{"acMeasureTable", "&Таблица...", "", "Выводит таблицу всех собранных данных", Measure, true,
-                  "table", Later, false},
+                  "table", Ready, false},
     MainActionRow{"acMeasureTableExport", "&Экспорт...", "", "Экспорт всех собранных данных во внешний файл",
-                  Measure, false, "export", Later, false},
+                  Measure, false, "export", Ready, false},
     MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Later, false},
 
     MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Later, false},

@@ -6,6 +6,7 @@
 // Construction loads the settings file beside the program; a missing file raises
 // Exception with string 1004, which ends the start.
 #include "measure/MeasureHost.h"
+#include "measure/PresentationHost.h"
 #include "shell/DeviceSearch.h"
 
 #include <QMainWindow>
@@ -31,11 +32,12 @@ class QWidget;
 class AppMessageEvent;
 class SensorWindows;
 class TfmMeasureMDI;
+class TfmPreProcess;
 class tDevice;
 class tSettings;
 struct tDeviceInfo;
 
-class TfmMain : public QMainWindow, public MeasureHost
+class TfmMain : public QMainWindow, public MeasureHost, public PresentationHost
 {
     Q_OBJECT
 public:
@@ -188,6 +190,25 @@ public:
     // question), and then tells whether it really ends or the end was cancelled.
     bool WMQueryEndSession();
     void WMEndSession(bool ending);
+
+    // --- presentation window and main data table
+    // The presentation window (null without one); setting another frees the one before and
+    // gives the new one Tag -2.
+    TfmPreProcess *GetPresentationWindow() const;
+    void SetPresentationWindow(TfmPreProcess *window);
+    QList<TfmMeasureMDI *> PresentationSources() const override;
+    bool KeepCurvesAtStart() const override;
+    PresentationTable *PresentationProcess() const override;
+    // The export lines of the windows merged side by side, or in the Y-versus-X modes the
+    // presentation window's curves; cleared first, nothing without lists.
+    void MergeWindowData(QStringList &result, const QList<QStringList> &lists) const;
+    // Every measurement window's export lines, merged.
+    QStringList CollectDataTable() const;
+    void acMeasureTableExportExecute();
+    void acMeasureTableExecute();
+    // Enabled while a measurement window is open and no measurement runs.
+    bool acMeasureTableExportUpdate() const;
+    bool acMeasureTableUpdate() const;
 
 Q_SIGNALS:
     // A device period was set for every device (the measurement windows take it over).

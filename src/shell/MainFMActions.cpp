@@ -66,6 +66,8 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureStart"), &TfmMain::acMeasureStartExecute},
         {QStringLiteral("acMeasureStop"), &TfmMain::acMeasureStopExecute},
         {QStringLiteral("acMeasureTest"), &TfmMain::acMeasureTestExecute},
+        {QStringLiteral("acMeasureTable"), &TfmMain::acMeasureTableExecute},
+        {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);

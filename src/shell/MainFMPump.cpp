@@ -8,6 +8,7 @@
 #include "core/LogFile.h"
 #include "core/SensorListLayout.h"
 #include "measure/MeasureMDIFM.h"
+#include "measure/PreProcessFM.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/InputQuery.h"
@@ -134,6 +135,9 @@ void TfmMain::acMeasureStartExecute()
     // instance) reports why, and then no device is started.
     QList<TfmMeasureMDI *> started;
     try {
+        // The presentation window may refuse the start (no room for another curve).
+        if (TfmPreProcess *presentation = GetPresentationWindow())
+            presentation->StartMeasure();
         for (TfmMeasureMDI *window : windows) {
             window->StartMeasure();
             started.append(window);
@@ -174,6 +178,8 @@ void TfmMain::acMeasureStopExecute()
         device->Stop();
     for (TfmMeasureMDI *window : MeasureWindows())
         window->StopMeasure();
+    if (TfmPreProcess *presentation = GetPresentationWindow())
+        presentation->StopMeasure();
     stopAutoAdd();
 }
 
