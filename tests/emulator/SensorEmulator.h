@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QSet>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace emu {
@@ -85,6 +86,18 @@ struct SensorSettings {
     QSet<QByteArray> refused;
 };
 
+// What a sensor model of its own answers to one command through CONNECT (see
+// SetConnectHook): Pass leaves the command to the defaults; Answer acknowledges and sends
+// `bytes` (a ConnectAnswer or nothing); Refuse refuses the command (hub form: with the
+// refusal text `bytes` when given, padded to 39 bytes); Silence acknowledges
+// and then sends nothing, as a sensor that never answers.
+struct ConnectHookAnswer {
+    enum class Kind { Pass, Answer, Refuse, Silence };
+    Kind kind = Kind::Pass;
+    QByteArray bytes;
+};
+using ConnectHook = std::function<ConnectHookAnswer(int port, const QByteArray &command)>;
+
 // One command that came through CONNECT.
 struct ConnectRecord {
     int port = 0;        // hub: the CONNECT port; older form: 0
@@ -129,6 +142,9 @@ public:
     // defaults of SensorSettings.
     void SetSensor(int port, const SensorSettings &settings);
     SensorSettings Sensor(int port) const;
+    // A model whose answers depend on its state; asked first for every CONNECT command,
+    // under the engine's lock. An empty hook removes it.
+    void SetConnectHook(const ConnectHook &hook);
     // A length byte L, then `data`, then zeros up to `padTo` bytes after the length byte
     // (padTo below the data length: no padding, which is what reply word -1 reads).
     static QByteArray ConnectAnswer(const QByteArray &data, int padTo = -1);
@@ -200,6 +216,7 @@ protected:
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
     QList<ConnectRecord> m_connectLog;
+    ConnectHook m_connectHook;
 
 public:
     // --- sample streams (see FrameStream.h): known values per port at its sampling period.

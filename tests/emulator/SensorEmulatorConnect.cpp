@@ -60,6 +60,12 @@ SensorSettings SensorEmulator::Sensor(int port) const
     return m_sensors.value(port);
 }
 
+void SensorEmulator::SetConnectHook(const ConnectHook &hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectHook = hook;
+}
+
 QList<ConnectRecord> SensorEmulator::ConnectLog() const
 {
     std::lock_guard lock(m_mutex);
@@ -78,10 +84,20 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     SensorSettings &sensor = m_sensors[port];
     ConnectRecord record{port, command, 0, false};
 
+    const ConnectHookAnswer own = m_connectHook ? m_connectHook(port, command) : ConnectHookAnswer{};
+    const QByteArray ok = hub ? Pad39("CONNECT: Ok.") : QByteArray(1, '\0');
     int period = 0;
-    if (Refuses(sensor, command, period)) {
+    if (own.kind == ConnectHookAnswer::Kind::Answer || own.kind == ConnectHookAnswer::Kind::Silence) {
+        const QByteArray answer = own.kind == ConnectHookAnswer::Kind::Answer ? own.bytes : QByteArray();
+        record.replyLength = answer.isEmpty() ? 0 : int(answer.size()) - 1;
+        m_connectLog.append(record);
+        return ok + answer;
+    }
+    if (own.kind == ConnectHookAnswer::Kind::Refuse || Refuses(sensor, command, period)) {
         record.refused = true;
         m_connectLog.append(record);
+        if (hub && own.kind == ConnectHookAnswer::Kind::Refuse && !own.bytes.isEmpty())
+            return Pad39(own.bytes);
         return hub ? Pad39("CONNECT: Error") : QByteArray(1, char(1));
     }
 
@@ -105,7 +121,7 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     }
     record.replyLength = answer.isEmpty() ? 0 : int(answer.size()) - 1;
     m_connectLog.append(record);
-    return (hub ? Pad39("CONNECT: Ok.") : QByteArray(1, '\0')) + answer;
+    return ok + answer;
 }
 
 } // namespace emu
