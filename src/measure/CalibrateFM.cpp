@@ -90,7 +90,9 @@ TfmCalibrate::TfmCalibrate(QWidget *owner, QChar letter) : QDialog(owner), m_let
     range->addWidget(lbeMin);
     range->addWidget(new QLabel(QStringLiteral("до :"), this));
     range->addWidget(lbeMax);
-    fields->addRow(QStringLiteral("Диапазон значений &от :"), range);
+    auto *rangeLabel = new QLabel(QStringLiteral("Диапазон значений &от :"), this);
+    rangeLabel->setBuddy(lbeMin);
+    fields->addRow(rangeLabel, range);
 
     pnButtons = new QWidget(this);
     pnButtons->setObjectName(QStringLiteral("pnButtons"));

@@ -198,7 +198,7 @@ TEST_F(CalibratedSensorTest, S847StartsOnFiveSecondsUnlessItsSwitchIsGiven)
 TEST_F(CalibratedSensorTest, ClicksPlaceMarkersOnTheNearestPointAndReadThemOut)
 {
     auto window = Make();
-    window->resize(640, 400);
+    window->resize(900, 420);
     window->show();
     window->StopMeasure(); // idle: bb0 shown
     for (int i = 0; i <= 12; ++i)
