@@ -235,11 +235,12 @@ void TfmCalibratedSensor::AddData(const std::vector<double> &values, quint8 chan
 {
     if (channel != 0)
         return;
+    const int before = Line0->Count();
     if (cbInterpol->currentIndex() == AdcCalibrated && cbInterpol->count() > AdcCalibrated)
         AddConverted(values);
     else
         AddMeans(values);
-    AfterPoints();
+    AfterPoints(before);
 }
 
 void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
@@ -318,15 +319,21 @@ void TfmCalibratedSensor::FeedTwoTemperature()
     }
 }
 
-void TfmCalibratedSensor::AfterPoints()
+void TfmCalibratedSensor::AfterPoints(int before)
 {
     if (Line0->Count() == 0)
         return;
     FeedTwoTemperature();
     const int last = Line0->Count() - 1;
+    // Each new point goes to the processing table once: a block of several points sends
+    // them all, a block without a new point sends none again.
+    if (modes() && modes()->AutoAddPoints()) {
+        for (int i = before; i <= last; ++i) {
+            LineMarker0->SetTag(i);
+            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
+        }
+    }
     LineMarker0->SetTag(last);
-    if (modes() && modes()->AutoAddPoints())
-        SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
     FitXAxis(Line0, Line0->X(last));
     FitYAxis(Line0, Line0->Y(last));
 }

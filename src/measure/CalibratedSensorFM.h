@@ -65,7 +65,7 @@ protected:
 private:
     void AddMeans(const std::vector<double> &values);
     void AddConverted(const std::vector<double> &values);
-    void AfterPoints();
+    void AfterPoints(int before);
     void FeedTwoTemperature();
     QString LeftCaption() const;
     QString BottomCaption() const;

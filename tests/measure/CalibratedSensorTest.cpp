@@ -4,6 +4,7 @@
 #include "CalibratedWindowFixture.h"
 
 #include "measure/CalibratedSensorFM.h"
+#include "measure/PresentationFeeds.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
@@ -268,4 +269,108 @@ TEST_F(CalibratedSensorTest, HorizontalMarkersReadValueDifferences)
     const double d = window->hLineMarker0->Position() - window->hStaticMarker0->Position();
     EXPECT_NEAR(d, 50, 1.0);
     EXPECT_TRUE(window->lbData->text().startsWith(QStringLiteral(" da, ° = ")));
+}
+
+namespace
+{
+
+// Stand-ins of the presentation windows that the calibrated windows feed.
+class FieldMap : public QWidget, public tFieldMapFeed
+{
+public:
+    void SetB(double induction) override { inductions.push_back(induction); }
+    std::vector<double> inductions;
+};
+
+class TwoTemperatures : public QWidget, public tTwoTemperatureFeed
+{
+public:
+    TwoTemperatures()
+    {
+        plot = new XYPlot(this);
+        lines[0] = new XYLine(plot);
+        lines[1] = new XYLine(plot);
+    }
+    XYLine *TemperatureLine(int which) override { return lines[which]; }
+    void TemperaturePointAdded(XYLine *line) override { added.push_back(line->Count()); }
+    XYPlot *plot;
+    XYLine *lines[2];
+    std::vector<int> added;
+};
+
+} // namespace
+
+TEST_F(CalibratedSensorTest, MeansFeedThePresentationWindowsAndTheProcessingTable)
+{
+    auto window = Make(QStringLiteral("D347"));
+    window->edAVG->setText(QStringLiteral("2"));
+    FieldMap fieldMap;
+    modes.presentation = &fieldMap;
+    window->StartMeasure();
+    Feed(*window, {1, 3, 5, 7});
+    EXPECT_EQ(fieldMap.inductions, (std::vector<double>{2, 6}));
+
+    // The D347 window of list index 0 fills the first line of the two-temperature window,
+    // and while that window is open its table button stays hidden.
+    TwoTemperatures temperatures;
+    modes.presentation = &temperatures;
+    Feed(*window, {9, 11});
+    EXPECT_EQ(temperatures.lines[0]->Count(), 3);
+    EXPECT_EQ(temperatures.lines[1]->Count(), 0);
+    EXPECT_EQ(temperatures.added, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(temperatures.lines[0]->Y(2), 10);
+    window->StopMeasure();
+    EXPECT_TRUE(window->bb0->isHidden());
+
+    // Automatic transfer: every new point is sent once, also several of one block, and a
+    // block without a new point sends nothing again.
+    modes.presentation = nullptr;
+    modes.autoAdd = true;
+    window->StartMeasure();
+    window->StopMeasure();
+    EXPECT_FALSE(window->bb0->isHidden());
+    window->ChosenPoints.clear();
+    Feed(*window, {1, 1, 2, 2});
+    Feed(*window, {3});
+    EXPECT_EQ(window->ChosenPoints, (std::vector<int>{0, 1}));
+    Feed(*window, {3});
+    EXPECT_EQ(window->ChosenPoints, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(CalibratedSensorTest, TableAndModeRepliesSetTheToolBarAndTheCombo)
+{
+    const struct {
+        const char *reply;
+        QChar letter;
+        bool user, base;
+    } tables[] = {
+        {"U", 'U', true, false},
+        {"B", 'B', false, true},
+        {"XY", '?', false,
+         false}, // neither a letter nor the no-tables error: the command's seventh character
+    };
+    for (const auto &t : tables) {
+        host.replies = {{"TABLE=?", t.reply}};
+        auto window = Make();
+        window->acTableBase->setChecked(false);
+        window->SendCommand(QStringLiteral("TABLE=?"), 1);
+        EXPECT_EQ(window->TableLetter, t.letter) << t.reply;
+        EXPECT_EQ(window->acTableUser->isChecked(), t.user) << t.reply;
+        EXPECT_EQ(window->acTableBase->isChecked(), t.base) << t.reply;
+    }
+
+    // "A" to "MODE=?" selects the raw mode without sending a mode command; every mode
+    // reply is followed by the seven queries of caption, units, range and period.
+    host.replies = {{"MODE=?", "A"}};
+    auto window = Make();
+    host.sent.clear();
+    window->SendCommand(QStringLiteral("MODE=?"), 1);
+    EXPECT_EQ(window->cbInterpol->currentIndex(), TfmDatCMeasureMDI::Adc);
+    EXPECT_EQ(host.Commands(), (QStringList{"MODE=?", "CAPTION=?", "UNITS=?", "MIN_VALUE=?", "MAX_VALUE=?",
+                                            "MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"}));
+    host.sent.clear();
+    window->cbInterpol->setCurrentIndex(TfmDatCMeasureMDI::Linear);
+    window->cbInterpolChange();
+    EXPECT_EQ(host.Commands().first(), QStringLiteral("MODE=L"));
+    EXPECT_EQ(host.Commands().size(), 8);
 }
