@@ -368,6 +368,17 @@ TEST_F(CalibratedSensorTest, TableAndModeRepliesSetTheToolBarAndTheCombo)
     EXPECT_EQ(window->cbInterpol->currentIndex(), TfmDatCMeasureMDI::Adc);
     EXPECT_EQ(host.Commands(), (QStringList{"MODE=?", "CAPTION=?", "UNITS=?", "MIN_VALUE=?", "MAX_VALUE=?",
                                             "MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"}));
+    // An unreadable reference voltage is shown with the command and reply, and kept.
+    host.replies = {{"ADC_REF", "3,3"}, {"ADC_DROP", "many"}};
+    RecordedBoxes().clear();
+    window->SendCommand(QStringLiteral("ADC_REF"), 39);
+    window->SendCommand(QStringLiteral("ADC_DROP"), 39);
+    EXPECT_EQ(window->AdcRef, 3.3);
+    EXPECT_EQ(window->AdcDrop, 4096.0);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].text,
+              QStringLiteral("TfmDatCMeasureMDI::OnGetAdcDrop:\r\n -> \"ADC_DROP\"\r\n <- \"many\""));
+
     host.sent.clear();
     window->cbInterpol->setCurrentIndex(TfmDatCMeasureMDI::Linear);
     window->cbInterpolChange();
