@@ -289,3 +289,28 @@ TEST_F(CalibrationWindowTest, ARefusedWriteKeepsTheSensorsTable)
     EXPECT_EQ(sensor->State().base, SensorWithTables().base);
     EXPECT_EQ(sensor->OpenTable(), 0);
 }
+
+TEST_F(CalibrationWindowTest, AnEditWhoseTableDoesNotComeEndsWithAMessageAndClosesTheTable)
+{
+    CalibrationSensorState state = SensorWithTables();
+    state.silentLength = true;
+    sensor->SetState(state);
+    auto window = Make();
+    BoxAnswer() = QMessageBox::Yes;
+    // Bounded: should the editor stay open, it is closed after 10 s.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (window->Editor)
+            window->Editor->reject();
+    });
+    watchdog.start(10000);
+    RecordedBoxes().clear();
+    window->acCalibrateTableExecute();
+    EXPECT_TRUE(watchdog.isActive());      // ended by the failed read, not the watchdog
+    ASSERT_EQ(RecordedBoxes().size(), 2u); // the table question, then the failure
+    EXPECT_TRUE(RecordedBoxes()[1].text.contains(QStringLiteral("LENGTH")));
+    EXPECT_EQ(window->Editor, nullptr);
+    EXPECT_EQ(sensor->OpenTable(), 0);
+    EXPECT_EQ(sensor->State().user, SensorWithTables().user);
+}
