@@ -8,7 +8,7 @@ packages=(
   libasound2-dev
   libv4l-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 sox ffmpeg
+  python3 python3-xlrd sox ffmpeg unrtf srecord
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

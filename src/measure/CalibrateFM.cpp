@@ -3,6 +3,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
+#include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,12 +24,6 @@
 
 namespace
 {
-
-TfmCalibrate::ValueQuery &valueQuery()
-{
-    static TfmCalibrate::ValueQuery query;
-    return query;
-}
 
 const QString FileFilter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)");
 
@@ -55,11 +49,6 @@ QLineEdit *makeField(QWidget *parent, const char *name, bool readOnly)
 }
 
 } // namespace
-
-void TfmCalibrate::SetValueQuery(ValueQuery query)
-{
-    valueQuery() = std::move(query);
-}
 
 TfmCalibrate::TfmCalibrate(QWidget *owner, QChar letter) : QDialog(owner), m_letter(letter)
 {
@@ -233,12 +222,7 @@ void TfmCalibrate::sbAddPointClick()
     const QString adc = lbeCurrent->text().trimmed();
     const QString prompt = FormatStr(LoadStr(15007), {adc});
     QString value;
-    const bool entered = valueQuery() ? valueQuery()(prompt, value) : [&] {
-        bool ok = false;
-        value =
-            QInputDialog::getText(this, LoadStr(Caption::Input), prompt, QLineEdit::Normal, QString(), &ok);
-        return ok;
-    }();
+    const bool entered = InputQuery(this, LoadStr(Caption::Input), prompt, value);
     if (!entered)
         return;
     AppendLine(adc + QLatin1Char('=') + value.replace(QLatin1Char(','), QLatin1Char('.')));

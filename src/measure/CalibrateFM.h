@@ -6,7 +6,6 @@
 #include "measure/CalibrationPoints.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -72,11 +71,6 @@ public:
     // The table file, written or read; false with the user told why.
     bool SaveToFile(const QString &fileName);
     bool LoadFromFile(const QString &fileName);
-
-    // The input box that asks for a point's value; tests answer it themselves. An empty
-    // function goes back to the real box.
-    using ValueQuery = std::function<bool(const QString &prompt, QString &value)>;
-    static void SetValueQuery(ValueQuery query);
 
 private:
     void UpdateButtons();

@@ -2,6 +2,8 @@
 
 #include "core/AppParams.h"
 #include "core/LogFile.h"
+#include "measure/AutoAddLink.h"
+#include "measure/FieldMapLink.h"
 #include "measure/MeasureModes.h"
 #include "measure/PresentationFeeds.h"
 #include "platform/NumberFormat.h"
@@ -279,7 +281,7 @@ void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
         default:
             break;
         }
-        if (auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes() ? modes()->PresentationWindow() : nullptr))
+        if (FieldMapTarget *fieldMap = FieldMapWindow())
             fieldMap->SetB(mean);
         SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(mean));
     }
@@ -327,7 +329,7 @@ void TfmCalibratedSensor::AfterPoints(int before)
     const int last = Line0->Count() - 1;
     // Each new point goes to the processing table once: a block of several points sends
     // them all, a block without a new point sends none again.
-    if (modes() && modes()->AutoAddPoints()) {
+    if (AutoAddActive()) {
         for (int i = before; i <= last; ++i) {
             LineMarker0->SetTag(i);
             SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);

@@ -1,7 +1,7 @@
 #pragma once
 // What the measurement windows need of the main window's measurement modes: the mode in
 // force, the points the user takes by hand and their abscissa, whether a new run continues
-// the curve, the presentation window, and the automatic transfer of points. The main window
+// the curve, and the presentation window. The main window
 // implements it; tests install their own.
 #include <QtGlobal>
 
@@ -32,9 +32,6 @@ public:
     virtual bool ContinueCurve() const = 0;
     // The presentation window, or null.
     virtual QWidget *PresentationWindow() const = 0;
-    // The current work adds every new point to the processing table (UseAutoAdd) and a
-    // processing window is open.
-    virtual bool AutoAddPoints() const = 0;
 
     static MeasureModeHost *Get();
     static void Set(MeasureModeHost *host);

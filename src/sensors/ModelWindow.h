@@ -45,7 +45,7 @@ public:
     void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
 
     // A click at plot pixel (x, y).
-    void Plot0MouseUp(Qt::MouseButton button, int x, int y);
+    virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y);
     void Plot0DblClick();
     void Plot0AxisZoom(PlotAxis *axis);
     // Copies the readout label as plain text.
@@ -59,8 +59,6 @@ protected:
     virtual void SetModelControlsEnabled(bool) {}
     // Adds one averaged point and writes the status readout.
     void AddPoint(double mean);
-
-private:
     QString LeftCaption() const;
     QString BottomCaption() const;
     QString Formatted(const QString &pattern, double value) const;
@@ -68,7 +66,9 @@ private:
     void LeftReadout(int index, bool broadcast);
     void RightReadout(int index, bool broadcast);
     void SetActionsEnabled(bool on);
+    bool Measuring() const { return m_measuring; }
 
+private:
     const ModelWindowRow &m_row;
     BlockAverager m_averager;
     bool m_measuring = false;

@@ -150,7 +150,7 @@ void TfmMain::Cleanup()
     if (MeasureModeHost::Get() == this)
         MeasureModeHost::Set(nullptr);
     delete m_presentationWindow.data();
-    delete m_reportWindow.data();
+    FreeReportWindow(false);
     delete m_processWindow.data();
     delete m_periodicWindow.data();
     if (!m_cleanedUp) {

@@ -116,6 +116,22 @@ public:
     void acMeasureInfoExecute();
     void acMeasureResetExecute();
     void acMeasureChooseExperimentExecute();
+    // Shows the report window of the chosen work, made from its template on first use.
+    void acDataReportExecute();
+    // Periodic single measurement: shows its table window; asks the period and starts or
+    // stops tmOnce; builds the table's columns from the ticked lines; takes one reading.
+    void acMeasureOnceExecute();
+    void acMeasureOnceTimeoutExecute();
+    void BuildOnceTable();
+    void tmOnceTimer();
+    // Writes new firmware into a device chosen in the firmware dialog.
+    void acMeasureFlashExecute();
+    // Reads the S-record file, writes "firmware.inc" beside the program and sends the image
+    // to the device with the progress window shown. Throws on every failure.
+    void FlashDevice(tDevice &device, const QString &fileName);
+    // Frees the report window once its changes are saved or given up; false when the
+    // user chose to keep it (only offered with allowCancel).
+    bool FreeReportWindow(bool allowCancel);
     void acMeasureIDExecute();
     void acMeasureCmdExecute();
     void acMeasureParamsExecute();
@@ -185,7 +201,8 @@ public:
     bool TakeSavePoint(double &abscissa, quint8 index, int final) override;
     bool ContinueCurve() const override;
     QWidget *PresentationWindow() const override;
-    bool AutoAddPoints() const override;
+    // A processing window is open and the current work's UseAutoAdd is on.
+    bool AutoAddPoints() const;
     double Step() const { return m_step; }
     double Abscissa() const { return m_abscissa; }
     quint32 PendingPoints() const { return m_pendingPoints; }

@@ -50,6 +50,10 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureInfo"), &TfmMain::acMeasureInfoExecute},
         {QStringLiteral("acMeasureReset"), &TfmMain::acMeasureResetExecute},
         {QStringLiteral("acMeasureChooseExperiment"), &TfmMain::acMeasureChooseExperimentExecute},
+        {QStringLiteral("acDataReport"), &TfmMain::acDataReportExecute},
+        {QStringLiteral("acMeasureFlash"), &TfmMain::acMeasureFlashExecute},
+        {QStringLiteral("acMeasureOnce"), &TfmMain::acMeasureOnceExecute},
+        {QStringLiteral("acMeasureOnceTimeout"), &TfmMain::acMeasureOnceTimeoutExecute},
         {QStringLiteral("acMeasureParams"), &TfmMain::acMeasureParamsExecute},
         {QStringLiteral("acMeasureID"), &TfmMain::acMeasureIDExecute},
         {QStringLiteral("acMeasureCmd"), &TfmMain::acMeasureCmdExecute},
@@ -87,6 +91,8 @@ void TfmMain::createActions()
         addAction(action);
         m_actions[name] = action;
     }
+    // The report belongs to a work: there is none before one is chosen.
+    Action(QStringLiteral("acDataReport"))->setEnabled(false);
 }
 
 void TfmMain::createMenus()
@@ -186,8 +192,11 @@ void TfmMain::UpdateActions()
             continue;
         bool enabled = true;
         if (name == QLatin1String("acMeasureList") || name == QLatin1String("acMeasureInfo") ||
-            name == QLatin1String("acMeasureReset") || name == QLatin1String("acMeasureParams"))
+            name == QLatin1String("acMeasureReset") || name == QLatin1String("acMeasureParams") ||
+            name == QLatin1String("acMeasureFlash"))
             enabled = devices && !measuring;
+        else if (name == QLatin1String("acDataReport"))
+            enabled = m_experimentID != -1;
         else if (name == QLatin1String("acMeasureConnect"))
             enabled = !(devices && measuring);
         else if (name == QLatin1String("acMeasureChooseExperiment"))

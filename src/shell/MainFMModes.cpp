@@ -5,12 +5,13 @@
 
 #include "catalogue/MainDM.h"
 #include "core/Functions.h"
+#include "measure/AutoAddLink.h"
 #include "measure/CalibratedSensorFM.h"
 #include "measure/DatMeasureMDIFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
+#include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
-#include "shell/InputQuery.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,6 +47,7 @@ void applyAxis(QWidget *window, const char *plot, const char *line, const QStrin
 
 void TfmMain::createModes()
 {
+    SetAutoAddQuery([this] { return AutoAddPoints(); });
     connect(cbMode, &QComboBox::activated, this, [this] { guarded([this] { cbModeChange(); }); });
     connect(Action(QStringLiteral("acMeasureSavePoint")), &QAction::triggered, this,
             [this] { guarded([this] { acMeasureSavePointExecute(); }); });

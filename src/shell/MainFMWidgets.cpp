@@ -193,7 +193,7 @@ void TfmMain::createTimers()
         {"tmTime", 500, &TfmMain::tmTimeTimer},
         {"tmStartTime", 50, &TfmMain::tmStartTimeTimer}, // the data pump
         {"tmStartup", 500, &TfmMain::tmStartupTimer},
-        {"tmOnce", 1000, nullptr}, // periodic single measurement
+        {"tmOnce", 1000, &TfmMain::tmOnceTimer}, // periodic single measurement
         {"tmBT", 1000, nullptr},   // Bluetooth presence watch
     };
     for (const auto &t : timers) {

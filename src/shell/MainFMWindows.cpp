@@ -148,10 +148,14 @@ void TfmMain::acMeasureChooseExperimentExecute()
     if (!chosen) {
         m_experimentID = -1;
         setWindowTitle(GetTitle());
-        delete m_reportWindow.data();
+        FreeReportWindow(true);
+        Action(QStringLiteral("acDataReport"))->setEnabled(false);
         return;
     }
+    if (chooser.SelectedID() != m_experimentID)
+        FreeReportWindow(false); // the report belonged to the work chosen before
     m_experimentID = chooser.SelectedID();
+    Action(QStringLiteral("acDataReport"))->setEnabled(true);
     const tMyExperiment work = dmMain->Experiments.Get(m_experimentID);
     setWindowTitle(GetTitle() + QStringLiteral(" - [") + work.Name + QLatin1Char(']'));
     const QString hint = work.Process.Value(QStringLiteral("ExternalAppHint"));

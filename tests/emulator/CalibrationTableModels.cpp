@@ -8,26 +8,27 @@ namespace
 
 constexpr int TextLength = 39;
 
-using Kind = ConnectHookAnswer::Kind;
+using Reply = std::optional<ModelReply>;
 
-ConnectHookAnswer Text(const QByteArray &text)
+Reply Text(const QByteArray &text)
 {
-    return {Kind::Answer, SensorEmulator::ConnectAnswer(text.left(TextLength), TextLength)};
+    return ModelReply{false, SensorEmulator::ConnectAnswer(text.left(TextLength), TextLength)};
 }
 
-ConnectHookAnswer Byte(char byte)
+Reply Byte(char byte)
 {
-    return {Kind::Answer, SensorEmulator::ConnectAnswer(QByteArray(1, byte), 1)};
+    return ModelReply{false, SensorEmulator::ConnectAnswer(QByteArray(1, byte), 1)};
 }
 
-ConnectHookAnswer Ack()
+// The acknowledgement alone; to a query that expects an answer, silence.
+Reply Ack()
 {
-    return {Kind::Answer, {}};
+    return ModelReply{};
 }
 
-ConnectHookAnswer Refuse(const QByteArray &text = {})
+Reply Refuse(const QByteArray &text = {})
 {
-    return {Kind::Refuse, text};
+    return ModelReply{true, text}; // the refusal text, when given
 }
 
 bool IsNumber(const QByteArray &text)
@@ -48,12 +49,12 @@ CalibrationTableSensor::CalibrationTableSensor(SensorEmulator &engine, int port,
                                                const CalibrationSensorState &state)
     : m_engine(engine), m_port(port), m_state(state)
 {
-    m_engine.SetConnectHook([this](int p, const QByteArray &command) { return Answer(p, command); });
+    m_engine.SetSensorModel(m_port, [this](const QByteArray &command) { return Answer(command); });
 }
 
 CalibrationTableSensor::~CalibrationTableSensor()
 {
-    m_engine.SetConnectHook({});
+    m_engine.SetSensorModel(m_port, {});
 }
 
 CalibrationSensorState CalibrationTableSensor::State() const
@@ -83,10 +84,8 @@ CalibrationTableData *CalibrationTableSensor::Open()
     return nullptr;
 }
 
-ConnectHookAnswer CalibrationTableSensor::Answer(int port, const QByteArray &command)
+std::optional<ModelReply> CalibrationTableSensor::Answer(const QByteArray &command)
 {
-    if (port != m_port)
-        return {};
     std::lock_guard lock(m_mutex);
     CalibrationSensorState &s = m_state;
     CalibrationTableData *open = Open();
@@ -134,7 +133,7 @@ ConnectHookAnswer CalibrationTableSensor::Answer(int port, const QByteArray &com
         if (!open)
             return Refuse();
         if (s.silentLength)
-            return {Kind::Silence, {}};
+            return Ack();
         return Byte(char(open->points.size()));
     }
     if (command.startsWith("GET ")) {

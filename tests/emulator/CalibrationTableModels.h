@@ -14,6 +14,7 @@
 #include <QPair>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace emu
 {
@@ -43,7 +44,7 @@ struct CalibrationSensorState {
 class CalibrationTableSensor
 {
 public:
-    // Answers the table commands of `port` from now on (replacing any other hook).
+    // Answers the table commands of `port` from now on (the port's sensor model).
     CalibrationTableSensor(SensorEmulator &engine, int port, const CalibrationSensorState &state = {});
     ~CalibrationTableSensor();
     CalibrationTableSensor(const CalibrationTableSensor &) = delete;
@@ -57,7 +58,7 @@ public:
     static constexpr int MaxPoints = 63;
 
 private:
-    ConnectHookAnswer Answer(int port, const QByteArray &command);
+    std::optional<ModelReply> Answer(const QByteArray &command);
     CalibrationTableData *Open();
 
     SensorEmulator &m_engine;

@@ -219,12 +219,14 @@ QByteArray SensorEmulator::Idle()
     return m_stream.Produce();
 }
 
-QByteArray SensorEmulator::ApplyFault(const Request &request, QByteArray answer) const
+QByteArray SensorEmulator::ApplyFault(const Request &request, QByteArray answer)
 {
-    const auto found = m_faults.constFind(request.word);
-    if (found == m_faults.constEnd())
+    const auto found = m_faults.find(request.word);
+    if (found == m_faults.end())
         return answer;
-    const Fault &fault = found.value();
+    const Fault fault = found.value();
+    if (fault.times > 0 && --found.value().times == 0)
+        m_faults.erase(found);
     switch (fault.kind) {
     case Fault::Kind::None:
         return answer;

@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
-namespace emu {
+namespace emu
+{
 
 enum class ProtocolForm { Hub, Older };
 
@@ -44,8 +46,8 @@ struct PortConfig {
     QByteArray listName;
     InfoFields info;
     static PortConfig Sensor(const QByteArray &modelCode, const QByteArray &serial = "00000100");
-    static PortConfig Empty();   // "NULL"
-    static PortConfig Failed();  // "ERROR"
+    static PortConfig Empty();  // "NULL"
+    static PortConfig Failed(); // "ERROR"
 };
 
 // A fault applied to the answer of one request word ("INFO", "CONNECT", "I", "C", ...;
@@ -53,17 +55,25 @@ struct PortConfig {
 struct Fault {
     enum class Kind {
         None,
-        Silence,  // no answer at all
-        Short,    // only the first `length` bytes of the answer
-        Status,   // older form: this status byte instead of 0 (and no data after it);
-                  // hub form: "<WORD>: Error" padded to 39 bytes instead of the answer
-        Replace,  // these bytes instead of the answer
+        Silence, // no answer at all
+        Short,   // only the first `length` bytes of the answer
+        Status,  // older form: this status byte instead of 0 (and no data after it);
+                 // hub form: "<WORD>: Error" padded to 39 bytes instead of the answer
+        Replace, // these bytes instead of the answer
     };
     Kind kind = Kind::None;
     int length = 0;
     uint8_t status = 0;
     QByteArray bytes;
+    int times = -1; // requests it applies to; -1 every one
 
+    // The same fault for the next n requests of its word only.
+    Fault Times(int n) const
+    {
+        Fault limited = *this;
+        limited.times = n;
+        return limited;
+    }
     static Fault Silence() { return {Kind::Silence, 0, 0, {}}; }
     static Fault Short(int length) { return {Kind::Short, length, 0, {}}; }
     static Fault WithStatus(uint8_t status) { return {Kind::Status, 0, status, {}}; }
@@ -86,17 +96,16 @@ struct SensorSettings {
     QSet<QByteArray> refused;
 };
 
-// What a sensor model of its own answers to one command through CONNECT (see
-// SetConnectHook): Pass leaves the command to the defaults; Answer acknowledges and sends
-// `bytes` (a ConnectAnswer or nothing); Refuse refuses the command (hub form: with the
-// refusal text `bytes` when given, padded to 39 bytes); Silence acknowledges
-// and then sends nothing, as a sensor that never answers.
-struct ConnectHookAnswer {
-    enum class Kind { Pass, Answer, Refuse, Silence };
-    Kind kind = Kind::Pass;
-    QByteArray bytes;
+// What a sensor with state of its own answers to one command (SetSensorModel).
+// A refused command's `answer`, when given, is the hub form's refusal text instead of
+// "CONNECT: Error" (padded to 39 bytes).
+struct ModelReply {
+    bool refused = false;
+    QByteArray answer; // the answer area after the acknowledgement (ConnectAnswer shapes it)
 };
-using ConnectHook = std::function<ConnectHookAnswer(int port, const QByteArray &command)>;
+// Asked first for every command of its port; nullopt leaves the command to the fixed
+// answers. Runs with the engine locked: it must not call back into the engine.
+using SensorModel = std::function<std::optional<ModelReply>(const QByteArray &command)>;
 
 // One command that came through CONNECT.
 struct ConnectRecord {
@@ -114,11 +123,12 @@ struct ConnectRecord {
 
 // One request as the engine understood it.
 struct Request {
-    QByteArray word;   // first token: "INFO", "CONNECT", "I", ...; "" for the empty command
-    QByteArray text;   // the whole request without its terminator
+    QByteArray word; // first token: "INFO", "CONNECT", "I", ...; "" for the empty command
+    QByteArray text; // the whole request without its terminator
 };
 
-class SensorEmulator {
+class SensorEmulator
+{
 public:
     explicit SensorEmulator(ProtocolForm form = ProtocolForm::Hub);
     virtual ~SensorEmulator() = default;
@@ -142,9 +152,8 @@ public:
     // defaults of SensorSettings.
     void SetSensor(int port, const SensorSettings &settings);
     SensorSettings Sensor(int port) const;
-    // A model whose answers depend on its state; asked first for every CONNECT command,
-    // under the engine's lock. An empty hook removes it.
-    void SetConnectHook(const ConnectHook &hook);
+    // A sensor whose replies depend on what it was told before; an empty function removes it.
+    void SetSensorModel(int port, SensorModel model);
     // A length byte L, then `data`, then zeros up to `padTo` bytes after the length byte
     // (padTo below the data length: no padding, which is what reply word -1 reads).
     static QByteArray ConnectAnswer(const QByteArray &data, int padTo = -1);
@@ -167,18 +176,18 @@ public:
     void SetStream(const StreamConfig &config);
     StreamConfig Stream() const;
     bool IsStreaming() const;
-    qint64 FramesStreamed() const;   // hub frames sent so far
-    qint64 ValuesStreamed() const;   // older-form values sent so far
+    qint64 FramesStreamed() const; // hub frames sent so far
+    qint64 ValuesStreamed() const; // older-form values sent so far
 
     // --- observation
-    QList<Request> Requests() const;     // every request received, in order
+    QList<Request> Requests() const; // every request received, in order
     int RequestCount(const QByteArray &word) const;
     void ClearRequests();
-    QByteArray LastSerial() const;       // text of the last "N" request
-    QList<QByteArray> BootLines() const; // "n data" of each BOOT / B request
+    QByteArray LastSerial() const;             // text of the last "N" request
+    QList<QByteArray> BootLines() const;       // "n data" of each BOOT / B request
     QMap<int, QByteArray> Frequencies() const; // port -> value of FREQ (older form: port 0)
-    int StopCount() const;               // stop requests received (0xFF or "T")
-    QList<ConnectRecord> ConnectLog() const; // every CONNECT / "C" command, in order
+    int StopCount() const;                     // stop requests received (0xFF or "T")
+    QList<ConnectRecord> ConnectLog() const;   // every CONNECT / "C" command, in order
     void ClearConnectLog();
     int ResetCount() const;
 
@@ -192,7 +201,7 @@ protected:
     // START, S and O: starts the stream or answers one packet.
     QByteArray AnswerStreamStart(const Request &request);
     QByteArray InfoText() const;
-    QByteArray ApplyFault(const Request &request, QByteArray answer) const;
+    QByteArray ApplyFault(const Request &request, QByteArray answer);
     // The reply to a well-formed CONNECT (hub: acknowledgement and answer) or "C" (older
     // form: status and answer) carrying `command` for `port`; logs it.
     QByteArray AnswerConnect(int port, const QByteArray &command);
@@ -206,7 +215,7 @@ protected:
     QByteArray m_testPattern;
     QMap<QByteArray, Fault> m_faults;
     QByteArray m_emptyReply;
-    QByteArray m_pending;   // bytes of a request not yet terminated
+    QByteArray m_pending; // bytes of a request not yet terminated
     QList<Request> m_requests;
     QByteArray m_lastSerial;
     QList<QByteArray> m_bootLines;
@@ -215,8 +224,8 @@ protected:
     int m_resets = 0;
     FrameStream m_stream;
     QMap<int, SensorSettings> m_sensors;
+    QMap<int, SensorModel> m_models;
     QList<ConnectRecord> m_connectLog;
-    ConnectHook m_connectHook;
 
 public:
     // --- sample streams (see FrameStream.h): known values per port at its sampling period.

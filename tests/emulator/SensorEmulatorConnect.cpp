@@ -54,16 +54,19 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetSensorModel(int port, SensorModel model)
+{
+    std::lock_guard lock(m_mutex);
+    if (model)
+        m_models[port] = std::move(model);
+    else
+        m_models.remove(port);
+}
+
 SensorSettings SensorEmulator::Sensor(int port) const
 {
     std::lock_guard lock(m_mutex);
     return m_sensors.value(port);
-}
-
-void SensorEmulator::SetConnectHook(const ConnectHook &hook)
-{
-    std::lock_guard lock(m_mutex);
-    m_connectHook = hook;
 }
 
 QList<ConnectRecord> SensorEmulator::ConnectLog() const
@@ -84,20 +87,15 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     SensorSettings &sensor = m_sensors[port];
     ConnectRecord record{port, command, 0, false};
 
-    const ConnectHookAnswer own = m_connectHook ? m_connectHook(port, command) : ConnectHookAnswer{};
-    const QByteArray ok = hub ? Pad39("CONNECT: Ok.") : QByteArray(1, '\0');
+    std::optional<ModelReply> modelled;
+    if (const auto model = m_models.constFind(port); model != m_models.constEnd())
+        modelled = model.value()(command);
     int period = 0;
-    if (own.kind == ConnectHookAnswer::Kind::Answer || own.kind == ConnectHookAnswer::Kind::Silence) {
-        const QByteArray answer = own.kind == ConnectHookAnswer::Kind::Answer ? own.bytes : QByteArray();
-        record.replyLength = answer.isEmpty() ? 0 : int(answer.size()) - 1;
-        m_connectLog.append(record);
-        return ok + answer;
-    }
-    if (own.kind == ConnectHookAnswer::Kind::Refuse || Refuses(sensor, command, period)) {
+    if (modelled ? modelled->refused : Refuses(sensor, command, period)) {
         record.refused = true;
         m_connectLog.append(record);
-        if (hub && own.kind == ConnectHookAnswer::Kind::Refuse && !own.bytes.isEmpty())
-            return Pad39(own.bytes);
+        if (hub && modelled && !modelled->answer.isEmpty())
+            return Pad39(modelled->answer);
         return hub ? Pad39("CONNECT: Error") : QByteArray(1, char(1));
     }
 
@@ -106,7 +104,9 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     // byte in the older form (whose host always reads one).
     QByteArray answer;
     const auto set = m_connectAnswers.constFind(command);
-    if (set != m_connectAnswers.constEnd()) {
+    if (modelled) {
+        answer = modelled->answer;
+    } else if (set != m_connectAnswers.constEnd()) {
         answer = set.value();
     } else if (IsPeriodSetting(command)) {
         sensor.period = period;
@@ -121,7 +121,7 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     }
     record.replyLength = answer.isEmpty() ? 0 : int(answer.size()) - 1;
     m_connectLog.append(record);
-    return ok + answer;
+    return (hub ? Pad39("CONNECT: Ok.") : QByteArray(1, '\0')) + answer;
 }
 
 } // namespace emu

@@ -3,6 +3,7 @@
 // without a writer, and a picture of the dialog.
 #include "measure/CalibrateFM.h"
 #include "measure/MeasureWindowFixture.h"
+#include "platform/widgets/InputQuery.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ namespace
 class CalibrateFMTest : public MeasureWindowTest
 {
 protected:
-    ~CalibrateFMTest() override { TfmCalibrate::SetValueQuery({}); }
+    ~CalibrateFMTest() override { SetInputQueryHook(nullptr); }
     QString FilePath(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 };
 
@@ -72,7 +73,8 @@ TEST_F(CalibrateFMTest, APointIsAddedAtTheLiveReadingWithADotAsSeparator)
     TfmCalibrate editor(nullptr, 'U');
     editor.lbeCurrent->setText(QStringLiteral(" 1.234 "));
     QString asked;
-    TfmCalibrate::SetValueQuery([&](const QString &prompt, QString &value) {
+    SetInputQueryHook([&](const QString &caption, const QString &prompt, QString &value) {
+        EXPECT_EQ(caption, QStringLiteral("Ввод данных"));
         asked = prompt;
         value = QStringLiteral("2,5");
         return true;
@@ -80,7 +82,7 @@ TEST_F(CalibrateFMTest, APointIsAddedAtTheLiveReadingWithADotAsSeparator)
     editor.sbAddPointClick();
     EXPECT_EQ(asked, QStringLiteral("Введите значение величины в точке 1.234 :"));
     EXPECT_EQ(editor.Lines(), QStringList{QStringLiteral("1.234=2.5")});
-    TfmCalibrate::SetValueQuery([](const QString &, QString &) { return false; });
+    SetInputQueryHook([](const QString &, const QString &, QString &) { return false; });
     editor.sbAddPointClick();
     EXPECT_EQ(editor.Lines().size(), 1);
 }

@@ -3,7 +3,9 @@
 // stop of a run and the initialisation by model code.
 #include "CalibratedWindowFixture.h"
 
+#include "measure/AutoAddLink.h"
 #include "measure/CalibratedSensorFM.h"
+#include "measure/FieldMapLink.h"
 #include "measure/PresentationFeeds.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace
@@ -275,9 +278,12 @@ namespace
 {
 
 // Stand-ins of the presentation windows that the calibrated windows feed.
-class FieldMap : public QWidget, public tFieldMapFeed
+class FieldMap : public FieldMapTarget
 {
 public:
+    FieldMap() { SetFieldMapWindow(this); }
+    ~FieldMap() override { SetFieldMapWindow(nullptr); }
+    void SetR(double) override {}
     void SetB(double induction) override { inductions.push_back(induction); }
     std::vector<double> inductions;
 };
@@ -304,11 +310,12 @@ TEST_F(CalibratedSensorTest, MeansFeedThePresentationWindowsAndTheProcessingTabl
 {
     auto window = Make(QStringLiteral("D347"));
     window->edAVG->setText(QStringLiteral("2"));
-    FieldMap fieldMap;
-    modes.presentation = &fieldMap;
-    window->StartMeasure();
-    Feed(*window, {1, 3, 5, 7});
-    EXPECT_EQ(fieldMap.inductions, (std::vector<double>{2, 6}));
+    {
+        FieldMap fieldMap;
+        window->StartMeasure();
+        Feed(*window, {1, 3, 5, 7});
+        EXPECT_EQ(fieldMap.inductions, (std::vector<double>{2, 6}));
+    }
 
     // The D347 window of list index 0 fills the first line of the two-temperature window,
     // and while that window is open its table button stays hidden.
@@ -325,7 +332,8 @@ TEST_F(CalibratedSensorTest, MeansFeedThePresentationWindowsAndTheProcessingTabl
     // Automatic transfer: every new point is sent once, also several of one block, and a
     // block without a new point sends nothing again.
     modes.presentation = nullptr;
-    modes.autoAdd = true;
+    SetAutoAddQuery([] { return true; });
+    auto noQuery = qScopeGuard([] { SetAutoAddQuery({}); });
     window->StartMeasure();
     window->StopMeasure();
     EXPECT_FALSE(window->bb0->isHidden());

@@ -22,14 +22,12 @@ public:
     }
     bool ContinueCurve() const override { return continueCurve; }
     QWidget *PresentationWindow() const override { return presentation; }
-    bool AutoAddPoints() const override { return autoAdd; }
 
     int mode = 0;
     bool pending = false;
     double abscissa = 0;
     bool continueCurve = false;
     QWidget *presentation = nullptr;
-    bool autoAdd = false;
 };
 
 // Relays to one port of an open device; a failed request reaches the window as the main

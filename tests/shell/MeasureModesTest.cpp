@@ -7,7 +7,7 @@
 #include "measure/CalibratedSensorFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
-#include "shell/InputQuery.h"
+#include "platform/widgets/InputQuery.h"
 #include "shell/MainFM.h"
 
 #include <QAction>

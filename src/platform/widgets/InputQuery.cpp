@@ -1,4 +1,4 @@
-#include "shell/InputQuery.h"
+#include "platform/widgets/InputQuery.h"
 
 #include <QInputDialog>
 

@@ -1,0 +1,70 @@
+// Firmware flashing from the main window.
+#include "shell/MainFM.h"
+
+#include "core/Device.h"
+#include "core/Exceptions.h"
+#include "platform/ProgramPath.h"
+#include "platform/ReplaceFile.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/FirmwareFlash.h"
+#include "shell/FirmwareUpdateFM.h"
+#include "shell/ProgressFM.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <memory>
+
+void TfmMain::acMeasureFlashExecute()
+{
+    TfmFirmwareUpdate dialog(this);
+    for (const auto &device : m_devices)
+        dialog.cbDevices->addItem(QStringLiteral("Device ") + device->GetDisplayName());
+    dialog.cbDevices->setCurrentIndex(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int chosen = dialog.cbDevices->currentIndex();
+    if (chosen < 0 || chosen >= int(m_devices.size()))
+        return;
+    FlashDevice(*m_devices[size_t(chosen)], dialog.edFileName->text());
+}
+
+void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
+{
+    tFirmwareImage &image = FirmwareImage();
+    image.LoadSRecordFile(fileName);
+
+    auto progress = std::make_unique<TfmProgress>(this);
+    progress->lbText->setText(QStringLiteral("Flashing..."));
+    progress->pb->setRange(0, int(image.ByteCount));
+    progress->pb->setValue(0);
+    progress->show();
+
+    // The fragment goes beside the program, like the log, whatever the working folder is;
+    // it is written before the first chunk, so it exists also when sending fails.
+    QString error;
+    if (!WriteFileReplacing(ProgramFolder() + QStringLiteral("/firmware.inc"), image.SourceFragment(),
+                            &error))
+        throw Exception(error);
+
+    tFirmwareFlash flash(
+        image,
+        [&device](int address, const QString &hex, QString &reply) {
+            return device.Boot(address, hex, reply);
+        },
+        [this](const QString &question) {
+            return ShowMessage(this, question, Caption::Warning, QMessageBox::Warning,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        },
+        [&progress](const QString &label, int bytes) {
+            progress->lbText->setText(label);
+            progress->pb->setValue(qMin(progress->pb->maximum(), progress->pb->value() + bytes));
+        });
+    // One chunk a step; the interface stays alive between them.
+    while (flash.Step() == tFirmwareFlash::State::Running)
+        QApplication::processEvents();
+    if (flash.Current() == tFirmwareFlash::State::Failed)
+        throw Exception(QStringLiteral("Boot failed."));
+}
