@@ -220,6 +220,11 @@ void TfmCalibrate::UpdateButtons()
 void TfmCalibrate::sbAddPointClick()
 {
     const QString adc = lbeCurrent->text().trimmed();
+    if (adc.isEmpty()) {
+        ShowMessage(this, QStringLiteral("Нет текущего значения АЦП: датчик не передал его."),
+                    Caption::Warning, QMessageBox::Warning);
+        return;
+    }
     const QString prompt = FormatStr(LoadStr(15007), {adc});
     QString value;
     const bool entered = InputQuery(this, LoadStr(Caption::Input), prompt, value);

@@ -365,7 +365,14 @@ void TfmDatCMeasureMDI::acTableBaseExecute()
 
 void TfmDatCMeasureMDI::tmCalibrateTimer()
 {
-    SendCommand(QStringLiteral("RAW"), 39);
+    // A poll every 250 ms shows no error box: a reading that does not come leaves the
+    // field empty until the next one does.
+    const std::optional<QString> reply = Exchange(QStringLiteral("RAW"), 39);
+    bool handled = false;
+    if (reply)
+        OnGetRaw(QStringLiteral("RAW"), *reply, handled);
+    else if (Editor)
+        Editor->lbeCurrent->clear();
 }
 
 void TfmDatCMeasureMDI::ReadIntoEditor()

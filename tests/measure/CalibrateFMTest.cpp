@@ -71,6 +71,10 @@ TEST_F(CalibrateFMTest, ButtonsFollowThePointList)
 TEST_F(CalibrateFMTest, APointIsAddedAtTheLiveReadingWithADotAsSeparator)
 {
     TfmCalibrate editor(nullptr, 'U');
+    // Without a live reading there is nothing to add a point at.
+    editor.sbAddPointClick();
+    EXPECT_TRUE(editor.Lines().isEmpty());
+    EXPECT_EQ(RecordedBoxes().size(), 1u);
     editor.lbeCurrent->setText(QStringLiteral(" 1.234 "));
     QString asked;
     SetInputQueryHook([&](const QString &caption, const QString &prompt, QString &value) {

@@ -393,3 +393,30 @@ TEST_F(CalibratedSensorTest, TableAndModeRepliesSetTheToolBarAndTheCombo)
     EXPECT_EQ(host.Commands().first(), QStringLiteral("MODE=L"));
     EXPECT_EQ(host.Commands().size(), 8);
 }
+
+TEST_F(CalibratedSensorTest, MarkersOfOtherWindowsAndTheFitButtonFollowThePoints)
+{
+    auto window = Make();
+    auto other = Make();
+    for (int i = 0; i <= 10; ++i) {
+        window->Line0->AddXY(i * 0.5, i);
+        other->Line0->AddXY(i, i);
+    }
+    other->LineMarker0->SetPosition(2.6);
+    window->SyncLineMarker(other->LineMarker0);
+    EXPECT_EQ(window->LineMarker0->Tag(), 5); // x = 2.5 is nearest
+    EXPECT_EQ(window->LineMarker0->Position(), 2.5);
+    other->StaticMarker0->SetPosition(1.1);
+    window->SyncStaticMarker(other->StaticMarker0);
+    EXPECT_EQ(window->StaticMarker0->Tag(), 2);
+    EXPECT_TRUE(window->StaticMarker0->Visible());
+    EXPECT_EQ(window->lbData->text(), QStringLiteral(" t, c = 1.5").replace('.', DecimalSeparator()));
+    window->SyncLineMarker(nullptr); // nothing to follow
+
+    window->sbAutoMinMaxClick();
+    EXPECT_EQ(window->Plot0->BottomAxis()->Max(), 5);
+    EXPECT_EQ(window->Plot0->LeftAxis()->Max(), 10);
+    window->Plot0DblClick(); // back to the ranges before the fit
+    EXPECT_EQ(window->Plot0->BottomAxis()->Max(), 20);
+    EXPECT_EQ(window->Plot0->LeftAxis()->Max(), 3600);
+}

@@ -63,8 +63,8 @@ protected:
         return commands;
     }
 
-    // Runs the edit: `act` is called once the editor has read the table (or after 10 s,
-    // with a null editor, which ends the edit).
+    // Runs the edit: `act` is called once the editor has read the table and shows a live
+    // reading (or after 10 s, with a null editor, which ends the edit).
     void Edit(TfmCalibratedSensor &window, const std::function<void(TfmCalibrate *)> &act)
     {
         QTimer poll;
@@ -74,7 +74,8 @@ protected:
             TfmCalibrate *editor = window.Editor;
             if (acted || !editor)
                 return;
-            if (editor->pnButtons->isVisible() || ++ticks > 500) {
+            const bool ready = editor->pnButtons->isVisible() && !editor->lbeCurrent->text().isEmpty();
+            if (ready || ++ticks > 500) {
                 acted = true;
                 act(ticks > 500 ? nullptr : editor);
                 if (ticks > 500 || editor->isVisible())
@@ -238,7 +239,7 @@ TEST_F(CalibrationWindowTest, EditReadsTheTableAndOkWritesItBack)
         EXPECT_EQ(editor->Lines(), (QStringList{"1=5", "2=15"}));
         EXPECT_EQ(editor->lbeMin->text(), QStringLiteral("0"));
         EXPECT_EQ(editor->lbeMax->text(), QStringLiteral("30"));
-        EXPECT_EQ(editor->lbeCurrent->text(), QString()); // RAW comes by the timer
+        EXPECT_EQ(editor->lbeCurrent->text(), QStringLiteral("1.234")); // the sensor's RAW
         editor->AppendLine(QStringLiteral("3=25"));
         editor->lbeMax->setText(QStringLiteral("35,5"));
         editor->bbOk->click();
