@@ -3,7 +3,6 @@
 #include "core/AppParams.h"
 #include "core/LogFile.h"
 #include "measure/AutoAddLink.h"
-#include "measure/FieldMapLink.h"
 #include "measure/MeasureModes.h"
 #include "measure/PresentationFeeds.h"
 #include "platform/NumberFormat.h"
@@ -281,7 +280,7 @@ void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
         default:
             break;
         }
-        if (FieldMapTarget *fieldMap = FieldMapWindow())
+        if (auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes() ? modes()->PresentationWindow() : nullptr))
             fieldMap->SetB(mean);
         SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(mean));
     }

@@ -1,8 +1,15 @@
 #pragma once
-// What the calibrated-sensor windows hand to the two-temperature presentation window: it
-// copies the points of the D347 windows into its two lines. (The field-map window is fed
-// through FieldMapLink.h.)
+// What the calibrated-sensor windows hand to the presentation windows: the field-map
+// window takes each new mean as the induction, the two-temperature window copies the
+// points of the D347 windows into its two lines. The presentation windows implement these.
 class XYLine;
+
+class tFieldMapFeed
+{
+public:
+    virtual ~tFieldMapFeed() = default;
+    virtual void SetB(double induction) = 0;
+};
 
 class tTwoTemperatureFeed
 {

@@ -5,7 +5,6 @@
 
 #include "measure/AutoAddLink.h"
 #include "measure/CalibratedSensorFM.h"
-#include "measure/FieldMapLink.h"
 #include "measure/PresentationFeeds.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -278,12 +277,9 @@ namespace
 {
 
 // Stand-ins of the presentation windows that the calibrated windows feed.
-class FieldMap : public FieldMapTarget
+class FieldMap : public QWidget, public tFieldMapFeed
 {
 public:
-    FieldMap() { SetFieldMapWindow(this); }
-    ~FieldMap() override { SetFieldMapWindow(nullptr); }
-    void SetR(double) override {}
     void SetB(double induction) override { inductions.push_back(induction); }
     std::vector<double> inductions;
 };
@@ -312,9 +308,11 @@ TEST_F(CalibratedSensorTest, MeansFeedThePresentationWindowsAndTheProcessingTabl
     window->edAVG->setText(QStringLiteral("2"));
     {
         FieldMap fieldMap;
+        modes.presentation = &fieldMap;
         window->StartMeasure();
         Feed(*window, {1, 3, 5, 7});
         EXPECT_EQ(fieldMap.inductions, (std::vector<double>{2, 6}));
+        modes.presentation = nullptr;
     }
 
     // The D347 window of list index 0 fills the first line of the two-temperature window,
