@@ -15,8 +15,6 @@ const ModelWindowRow rows[] = {
     {"TfmD371",     "t, °C",          100, nullptr,                R::FullWithReset, E::Markers, true,  false, true,  false,  35000, 35000, 1000000},
     {"TfmJ547",     "m, г",           200, nullptr,                R::FullWithReset, E::Markers, true,  false, true,  true,   35000, 35000, 1000000},
     {"TfmV547",     "RH, %",          100, nullptr,                R::Full,          E::Plain,   true,  true,  false, false,  0,     0,     0},
-    {"TfmUnknown",  "Значение",       100, nullptr,                R::FullWithReset, E::Markers, true,  false, true,  false,  0,     0,     0},
-    {"TfmY547",     "P, кПа",         200, nullptr,                R::FullWithReset, E::Markers, true,  false, true,  false,  0,     0,     0},
     {"TfmDatSensor", "Значение",      100, nullptr,                R::FullWithReset, E::Markers, true,  true,  true,  false,  0,     0,     0},
     {"TfmG881",     "Значение",       100, nullptr,                R::FullWithReset, E::Markers, true,  true,  true,  false,  0,     0,     0},
     {"TfmG886",     "Значение",       100, nullptr,                R::FullWithReset, E::Markers, true,  true,  true,  false,  0,     0,     0},

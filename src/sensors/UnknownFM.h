@@ -1,14 +1,15 @@
 #pragma once
 // The window of a sensor without a window class of its own, and the base of the pressure
-// windows: one value against time, with zoom (Alt held) and pan.
-#include "sensors/ModelWindow.h"
+// windows: the calibrated-sensor window with zoom (Alt held) and pan (Ctrl held).
+#include "measure/CalibratedSensorFM.h"
 
-class TfmUnknown : public TfmModelWindow
+class QProgressBar;
+
+class TfmUnknown : public TfmCalibratedSensor
 {
     Q_OBJECT
 public:
     explicit TfmUnknown(QWidget *parent = nullptr);
 
-protected:
-    TfmUnknown(const ModelWindowRow &row, QWidget *parent);
+    QProgressBar *ProgressBar1 = nullptr; // hidden
 };

@@ -6,8 +6,9 @@
 #include <QComboBox>
 #include <QPainter>
 
-TfmY547::TfmY547(QWidget *parent) : TfmUnknown(*FindModelWindowRow(QStringLiteral("TfmY547")), parent)
+TfmY547::TfmY547(QWidget *parent) : TfmUnknown(parent)
 {
+    Plot0->LeftAxis()->SetCaption(QStringLiteral("P, кПа"));
     Plot0->LeftAxis()->SetMinMax(50, 200);
     Plot0->LeftAxis()->SetTicks(16);
     Line1 = new XYLine(Plot0);
@@ -57,16 +58,12 @@ void TfmY547::cbRangeChange()
 
 void TfmY547::acTableBaseExecute()
 {
-    SendCommand(QStringLiteral("TABLE=B"), 0);
-    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
+    TfmUnknown::acTableBaseExecute();
     cbRange->setCurrentIndex(0);
 }
 
 void TfmY547::acTableUserExecute()
 {
-    SendCommand(QStringLiteral("TABLE=U"), 0);
-    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
+    TfmUnknown::acTableUserExecute();
     cbRange->setCurrentIndex(1);
 }

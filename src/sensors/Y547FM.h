@@ -20,6 +20,6 @@ public:
     void StopMeasure() override;
     void cbRangeChange();
     // The sensor's base or user table, then its limits; the range list follows.
-    void acTableBaseExecute();
-    void acTableUserExecute();
+    void acTableBaseExecute() override;
+    void acTableUserExecute() override;
 };

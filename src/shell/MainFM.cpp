@@ -81,6 +81,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
         createToolBar();
         createStatusBar();
         createTimers();
+        createModes();
 
         const int mode = dmMain ? dmMain->GetMode() : 0;
         m_mdi->setBackground(modeColour(mode, palette().color(QPalette::Button)));
@@ -106,6 +107,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
     UpdateActions();
     SetAppMessageReceiver(this);
     MeasureHost::Set(this);
+    MeasureModeHost::Set(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
         // The desktop session is about to end: close without asking. The session manager
         // tells nothing when the end is cancelled, so the question comes back once its
@@ -145,6 +147,8 @@ void TfmMain::Cleanup()
     delete m_tuning.data();
     if (MeasureHost::Get() == this)
         MeasureHost::Set(nullptr);
+    if (MeasureModeHost::Get() == this)
+        MeasureModeHost::Set(nullptr);
     delete m_presentationWindow.data();
     FreeReportWindow(false);
     delete m_processWindow.data();

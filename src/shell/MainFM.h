@@ -7,6 +7,7 @@
 // Exception with string 1004, which ends the start.
 #include "measure/MeasureHost.h"
 #include "measure/PresentationHost.h"
+#include "measure/MeasureModes.h"
 #include "shell/DeviceSearch.h"
 
 #include <QMainWindow>
@@ -37,7 +38,7 @@ class tDevice;
 class tSettings;
 struct tDeviceInfo;
 
-class TfmMain : public QMainWindow, public MeasureHost, public PresentationHost
+class TfmMain : public QMainWindow, public MeasureHost, public PresentationHost, public MeasureModeHost
 {
     Q_OBJECT
 public:
@@ -209,6 +210,22 @@ public:
     // Enabled while a measurement window is open and no measurement runs.
     bool acMeasureTableExportUpdate() const;
     bool acMeasureTableUpdate() const;
+    // --- measurement modes and point taking (MainFMModes.cpp)
+    // Applies the mode of the mode box: point actions, windows that cannot take points by
+    // hand closed, axis captions and point marks of the windows that stay.
+    void cbModeChange();
+    void acMeasureSavePointExecute();
+    void acMeasureDropPointExecute();
+    void acMeasureSavePointUpdate();
+    int MeasureMode() const override;
+    bool TakeSavePoint(double &abscissa, quint8 index, int final) override;
+    bool ContinueCurve() const override;
+    QWidget *PresentationWindow() const override;
+    // A processing window is open and the current work's UseAutoAdd is on.
+    bool AutoAddPoints() const;
+    double Step() const { return m_step; }
+    double Abscissa() const { return m_abscissa; }
+    quint32 PendingPoints() const { return m_pendingPoints; }
 
 Q_SIGNALS:
     // A device period was set for every device (the measurement windows take it over).
@@ -297,6 +314,14 @@ private:
     qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
     quint64 m_elapsedTenths = 0;
     bool m_pumpBusy = false;
+
+    // --- measurement modes
+    void createModes();
+    // A run starts: the abscissa goes back to 0 unless the curve is continued.
+    void modesMeasureStarted();
+    double m_step = 0;
+    double m_abscissa = 0;
+    quint32 m_pendingPoints = 0; // bit (list index mod 32): that window takes a point
 };
 
 // The one main window, made by the start routine.

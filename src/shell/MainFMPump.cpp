@@ -149,6 +149,7 @@ void TfmMain::acMeasureStartExecute()
         throw;
     }
 
+    modesMeasureStarted();
     m_elapsedTenths = 0;
     m_startCounter = monotonicNs();
     for (size_t d = 0; d < m_devices.size() && d < masks.size(); ++d) {

@@ -97,6 +97,8 @@ struct SensorSettings {
 };
 
 // What a sensor with state of its own answers to one command (SetSensorModel).
+// A refused command's `answer`, when given, is the hub form's refusal text instead of
+// "CONNECT: Error" (padded to 39 bytes).
 struct ModelReply {
     bool refused = false;
     QByteArray answer; // the answer area after the acknowledgement (ConnectAnswer shapes it)

@@ -1,11 +1,13 @@
 // sensor-emulator: serves an emulated sensor or hub on a pseudo-terminal until interrupted.
 // The printed path is what the program's settings key SerialPorts should name.
 #include "emulator/OscilloscopeModels.h"
+#include "emulator/CalibrationTableModels.h"
 #include "emulator/PtyEmulator.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace
@@ -40,6 +42,8 @@ const char *const HelpText =
     "  --packet-size N         size of the hub's measurement frames (default 64)\n"
     "  --rate N                bytes per second of the measurement stream (default 92160,\n"
     "                          the fastest link; 0: as fast as the port takes them)\n"
+    "  --calibration PORT      the sensor on PORT keeps calibration tables (a base and a\n"
+    "                          user table of a few points) and answers the table commands\n"
     "  --help                  show this text\n"
     "\n"
     "Stop with Ctrl+C.\n";
@@ -77,6 +81,7 @@ int main(int argc, char **argv)
 {
     auto engine = std::make_unique<emu::SensorEmulator>();
     emu::StreamConfig stream;
+    int calibrationPort = -1;
     stream.bytesPerSecond = 92160;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -155,6 +160,11 @@ int main(int argc, char **argv)
                     return Usage("--rate takes a number of bytes per second, 0 or more");
                 stream.bytesPerSecond = number;
             }
+        } else if (option == "--calibration") {
+            bool ok = false;
+            calibrationPort = value.toInt(&ok);
+            if (!ok || calibrationPort < 0)
+                return Usage("--calibration takes a port number");
         } else {
             return Usage(("unknown option " + option).c_str());
         }
@@ -170,6 +180,13 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     emu::PtyEmulator pty(std::move(engine));
+    std::unique_ptr<emu::CalibrationTableSensor> calibration;
+    if (calibrationPort >= 0) {
+        emu::CalibrationSensorState tables;
+        tables.base = {{{"0.1", "0"}, {"1.0", "25"}, {"2.0", "50"}, {"3.2", "80"}}, "0", "80"};
+        tables.user = {{{"0.5", "10"}, {"2.5", "60"}}, "0", "60"};
+        calibration = std::make_unique<emu::CalibrationTableSensor>(pty.Engine(), calibrationPort, tables);
+    }
     QString error;
     if (!pty.Start(&error)) {
         std::fprintf(stderr, "sensor-emulator: %s\n", qPrintable(error));

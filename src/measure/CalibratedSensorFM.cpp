@@ -1,0 +1,360 @@
+#include "measure/CalibratedSensorFM.h"
+
+#include "core/AppParams.h"
+#include "core/LogFile.h"
+#include "measure/AutoAddLink.h"
+#include "measure/MeasureModes.h"
+#include "measure/PresentationFeeds.h"
+#include "platform/NumberFormat.h"
+#include "platform/plot/XYPlot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace
+{
+
+LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color)
+{
+    auto *marker = new LineMarker(plot, orientation);
+    marker->setObjectName(QString::fromLatin1(name));
+    marker->SetPenColor(color);
+    marker->SetPenWidth(2);
+    marker->SetVisible(false);
+    return marker;
+}
+
+// Left-axis captions of models whose sensor names neither its quantity nor its units.
+struct ModelCaption {
+    const char *models[3];
+    const char *caption;
+};
+const ModelCaption modelCaptions[] = {
+    {{"D347", "D847", "D827"}, "t, °C"},
+    {{"R647"}, "U, В"},
+    {{"V849"}, "B, мТл"},
+    {{"R681"}, "I, мА"},
+    {{"R687"}, "U, мВ"},
+    {{"R887"}, "Активность хлорид-ионов"},
+    {{"R867"}, "Активность нитрат-ионов"},
+    {{"R047"}, "Y, м"},
+    {{"Y987"}, "P-P0, кПа"},
+    {{"Y967"}, "Qv, см^3/с"},
+};
+
+MeasureModeHost *modes()
+{
+    return MeasureModeHost::Get();
+}
+
+} // namespace
+
+TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(parent)
+{
+    Period = 20000;
+    MinPeriod = 20000;
+    MaxPeriod = 1000000;
+    MinY = 0;
+    MaxY = 3600;
+
+    Plot0 = new XYPlot(this);
+    Plot0->setObjectName(QStringLiteral("Plot0"));
+    Plot0->SetZoomModifiers(Qt::AltModifier);
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
+        axis->SetTicks(11);
+        axis->SetLabelFormat(QStringLiteral("###0.##"));
+        axis->SetGridVisible(true);
+    }
+    Plot0->LeftAxis()->SetCaption(QStringLiteral("a, °"));
+    Plot0->BottomAxis()->SetCaption(QStringLiteral("t, c"));
+    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    Plot0->BottomAxis()->SetMinMax(0, 20);
+    ClientLayout()->addWidget(Plot0, 1);
+
+    Line0 = new XYLine(Plot0);
+    Line0->setObjectName(QStringLiteral("Line0"));
+    Line0->SetPenColor(PlotColors::Red);
+    Line0->SetPenWidth(2);
+    Line0->SetPointSize(7);
+    Line0->SetPointsVisible(false);
+    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    LineMarker0->SetDrawnAfterSeries(true);
+    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+
+    lbData = new QLabel(cbMDI);
+    lbData->setObjectName(QStringLiteral("lbData"));
+    lbData->hide();
+    lbData->installEventFilter(this);
+    sbMarker = new QToolButton(cbMDI);
+    sbMarker->setObjectName(QStringLiteral("sbMarker"));
+    sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
+    sbMarker->setText(QStringLiteral("—"));
+    sbMarker->setCheckable(true);
+    sbMarker->setAutoRaise(true);
+    sbMarker->hide();
+    sbAutoMinMax = new QToolButton(cbMDI);
+    sbAutoMinMax->setObjectName(QStringLiteral("sbAutoMinMax"));
+    sbAutoMinMax->setText(QStringLiteral("↔"));
+    sbAutoMinMax->setToolTip(QStringLiteral("Вписать график в окно"));
+    sbAutoMinMax->setAutoRaise(true);
+    AddToControlBar(sbAutoMinMax);
+    AddToControlBar(sbMarker);
+    AddToControlBar(lbData);
+
+    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
+    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0->setToolTip(QStringLiteral("Передать точку в таблицу"));
+    bb0->setFixedSize(32, 24);
+    bb0->hide();
+    Plot0->installEventFilter(this);
+
+    Blocks.Start({Deflection, PacketCount, Timeout});
+
+    connect(Plot0, &XYPlot::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                Guarded([&] { Plot0MouseUp(button, x, y); });
+            });
+    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { Plot0DblClick(); });
+    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { Plot0AxisZoom(axis); });
+    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+    connect(sbAutoMinMax, &QToolButton::clicked, this, [this] { sbAutoMinMaxClick(); });
+}
+
+QString TfmCalibratedSensor::LeftCaption() const
+{
+    return Plot0->LeftAxis()->Caption();
+}
+
+QString TfmCalibratedSensor::BottomCaption() const
+{
+    return Plot0->BottomAxis()->Caption();
+}
+
+QString TfmCalibratedSensor::Fx(double value) const
+{
+    return FormatFloat(FormatX, value, DecimalSeparator());
+}
+
+QString TfmCalibratedSensor::Fy(double value) const
+{
+    return FormatFloat(FormatY, value, DecimalSeparator());
+}
+
+void TfmCalibratedSensor::Init()
+{
+    LogToProgramLog("TfmCalibratedSensor::Init Start");
+    TfmDatCMeasureMDI::Init();
+    if (ValueCaption.isEmpty() && Units.isEmpty()) {
+        for (const ModelCaption &row : modelCaptions)
+            for (const char *model : row.models)
+                if (model && ModelCode == QLatin1String(model))
+                    Plot0->LeftAxis()->SetCaption(QString::fromUtf8(row.caption));
+    }
+    if (ModelCode == QLatin1String("R047") || ModelCode == QLatin1String("J347"))
+        sbMarker->show();
+    if (ModelCode == QLatin1String("S847") && !FindCmdLineSwitch(QStringLiteral("S847"))) {
+        Plot0->BottomAxis()->SetMinMax(0, 5);
+        MinX = 0;
+        MaxX = 5;
+    }
+    LogToProgramLog("TfmCalibratedSensor::Init Stop");
+}
+
+void TfmCalibratedSensor::SetActionsEnabled(bool on)
+{
+    for (QAction *action : findChildren<QAction *>())
+        action->setEnabled(on);
+}
+
+void TfmCalibratedSensor::StartMeasure()
+{
+    TfmDatCMeasureMDI::StartMeasure();
+    SetActionsEnabled(false);
+    for (LineMarker *marker : {LineMarker0, StaticMarker0, hLineMarker0, hStaticMarker0}) {
+        marker->SetVisible(false);
+        marker->SetTag(0);
+    }
+    bb0->hide();
+    const bool keep = modes() && modes()->ContinueCurve();
+    if (keep && Line0->Count() > 0) {
+        // The page of the X range that holds the last point.
+        const double span = MaxX - MinX;
+        const double k = span > 0 ? std::trunc(Line0->X(Line0->Count() - 1) / span) : 0;
+        Plot0->BottomAxis()->SetMinMax(k * span, (k + 1) * span);
+    } else {
+        if (!keep)
+            Line0->Clear();
+        Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    }
+    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    Plot0->SetZoomEnabled(false);
+    Plot0->SetPanEnabled(false);
+    Timeout = std::min(Timeout, MaxTimeout());
+    Blocks.Start({Deflection, PacketCount, Timeout});
+    sbMarker->setEnabled(false);
+    sbAutoMinMax->setEnabled(false);
+}
+
+bool TfmCalibratedSensor::TwoTemperatureShown() const
+{
+    QWidget *window = modes() ? modes()->PresentationWindow() : nullptr;
+    return dynamic_cast<tTwoTemperatureFeed *>(window) && windowTitle().contains(QLatin1String("D347"));
+}
+
+void TfmCalibratedSensor::StopMeasure()
+{
+    SetActionsEnabled(true);
+    Plot0->SetZoomEnabled(true);
+    Plot0->SetPanEnabled(true);
+    StaticMarker0->SetPosition(0);
+    StaticMarker0->SetTag(0);
+    bb0->setVisible(!TwoTemperatureShown());
+    TfmDatCMeasureMDI::StopMeasure();
+    sbMarker->setEnabled(true);
+    sbAutoMinMax->setEnabled(true);
+}
+
+double TfmCalibratedSensor::Interpolate(double v) const
+{
+    // Without a line through two points there is no conversion; the raw value is shown
+    // rather than an invented one.
+    if (!CalibrationTable.CanConvert())
+        return v;
+    return CalibrationTable.Interpolate(v, TableMin, TableMax);
+}
+
+void TfmCalibratedSensor::AddData(const std::vector<double> &values, quint8 channel)
+{
+    if (channel != 0)
+        return;
+    const int before = Line0->Count();
+    if (cbInterpol->currentIndex() == AdcCalibrated && cbInterpol->count() > AdcCalibrated)
+        AddConverted(values);
+    else
+        AddMeans(values);
+    AfterPoints(before);
+}
+
+void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
+{
+    const double s = SampleSeconds();
+    const int mode = modes() ? modes()->MeasureMode() : MeasureMode::Time;
+    for (double v : values) {
+        AverageSum += v;
+        if (--AverageCountdown > 0)
+            continue;
+        const int n = AveragingCount();
+        AverageCountdown = n;
+        const double mean = AverageSum / n;
+        AverageSum = 0;
+        const int c = Line0->Count();
+        double x = 0;
+        switch (mode) {
+        case MeasureMode::Time:
+        case MeasureMode::OneOfOther:
+        case MeasureMode::OneOfOtherByPress:
+            Line0->AddXY((c * n + 0.5 * n) * s, mean);
+            break;
+        case MeasureMode::ByPress:
+        case MeasureMode::VariableStep: {
+            const bool stored = modes()->TakeSavePoint(x, quint8(Tag), 0);
+            if (c == 0 || stored)
+                Line0->AddXY(x, mean);
+            else // the newest point follows the live value until the user stores it
+                Line0->SetXY(c - 1, x, mean);
+            break;
+        }
+        case MeasureMode::TypedAbscissa:
+            if (modes()->TakeSavePoint(x, quint8(Tag), 0))
+                Line0->AddXY(x, mean);
+            break;
+        default:
+            break;
+        }
+        if (auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes() ? modes()->PresentationWindow() : nullptr))
+            fieldMap->SetB(mean);
+        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(mean));
+    }
+}
+
+void TfmCalibratedSensor::AddConverted(const std::vector<double> &values)
+{
+    const double s = SampleSeconds();
+    tAdaptiveBlocks::Points points;
+    for (double v : values) {
+        points.clear();
+        const int c = Line0->Count();
+        if (!Blocks.Add(Interpolate(v), s, c > 0 ? std::optional<double>(Line0->X(c - 1)) : std::nullopt,
+                        points))
+            continue;
+        for (const auto &[x, y] : points)
+            Line0->AddXY(x, y);
+        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(Line0->Y(Line0->Count() - 1)));
+    }
+}
+
+void TfmCalibratedSensor::FeedTwoTemperature()
+{
+    auto *feed = dynamic_cast<tTwoTemperatureFeed *>(modes() ? modes()->PresentationWindow() : nullptr);
+    if (!feed || !windowTitle().contains(QLatin1String("D347")))
+        return;
+    XYLine *target = feed->TemperatureLine(Tag != 0 ? 1 : 0);
+    if (!target)
+        return;
+    for (int i = target->Count(); i < Line0->Count(); ++i) {
+        target->AddXY(Line0->X(i), Line0->Y(i));
+        feed->TemperaturePointAdded(target);
+    }
+    if (target->Count() > 0) {
+        FitXAxis(target, target->X(target->Count() - 1));
+        FitYAxis(target, target->Y(target->Count() - 1));
+    }
+}
+
+void TfmCalibratedSensor::AfterPoints(int before)
+{
+    if (Line0->Count() == 0)
+        return;
+    FeedTwoTemperature();
+    const int last = Line0->Count() - 1;
+    // Each new point goes to the processing table once: a block of several points sends
+    // them all, a block without a new point sends none again.
+    if (AutoAddActive()) {
+        for (int i = before; i <= last; ++i) {
+            LineMarker0->SetTag(i);
+            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
+        }
+    }
+    LineMarker0->SetTag(last);
+    FitXAxis(Line0, Line0->X(last));
+    FitYAxis(Line0, Line0->Y(last));
+}
+
+bool TfmCalibratedSensor::GetCurrentValue(int channel, double &value)
+{
+    if (channel != 0 || Line0->Count() == 0)
+        return false;
+    value = Line0->Y(Line0->Count() - 1);
+    return true;
+}
+
+void TfmCalibratedSensor::SetXRange(double min, double max)
+{
+    TfmDatCMeasureMDI::SetXRange(min, max);
+    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+}
+
+void TfmCalibratedSensor::SetYRange(double min, double max)
+{
+    TfmDatCMeasureMDI::SetYRange(min, max);
+    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+}

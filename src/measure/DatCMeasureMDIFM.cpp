@@ -1,0 +1,538 @@
+#include "measure/DatCMeasureMDIFM.h"
+
+#include "core/Exceptions.h"
+#include "core/Functions.h"
+#include "core/LogFile.h"
+#include "measure/CalibrationTableLink.h"
+#include "measure/MeasureHost.h"
+#include "platform/AppMessage.h"
+#include "platform/widgets/MessageBox.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace
+{
+
+[[noreturn]] void badReply(const char *handler, const QString &command, const QString &reply)
+{
+    throw Exception(QString::fromLatin1(handler) + QStringLiteral(":\r\n -> \"") + command +
+                    QStringLiteral("\"\r\n <- \"") + reply + QLatin1Char('"'));
+}
+
+// The sensor's answer that it keeps no tables.
+bool isNoTables(const QString &reply)
+{
+    return reply.size() == 39 && reply.startsWith(QLatin1String("CONNECT: Error #18(005)"));
+}
+
+// A small tool-bar image: a letter in a framed box, so the table buttons stay narrow.
+QIcon letterIcon(const QString &letter, const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
+    return QIcon(pixmap);
+}
+
+const QString InterpolItems[] = {QStringLiteral("Линейная"), QStringLiteral("Сплайн"), QStringLiteral("АЦП"),
+                                 QStringLiteral("АЦП (с калибровкой)")};
+
+} // namespace
+
+TfmDatCMeasureMDI::TfmDatCMeasureMDI(QWidget *parent) : TfmDatMeasureMDI(parent)
+{
+    auto makeAction = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint);
+        alCalibrate->addAction(action);
+        addAction(action);
+        return action;
+    };
+    alCalibrate = new QActionGroup(this);
+    alCalibrate->setObjectName(QStringLiteral("alCalibrate"));
+    alCalibrate->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    acCalibrateTable = makeAction("acCalibrateTable", QStringLiteral("&Калибровка..."),
+                                  QStringLiteral("Изменение калибровочной таблицы"));
+    acTableBase = makeAction("acTableBase", QStringLiteral("&Базовая калибровка"),
+                             QStringLiteral("Использовать базовую калибровочную таблицу"));
+    acTableUser = makeAction("acTableUser", QStringLiteral("&Пользовательская калибровка"),
+                             QStringLiteral("Использовать пользовательскую калибровочную таблицу"));
+    acTableBase->setCheckable(true);
+    acTableUser->setCheckable(true);
+    acTableBase->setChecked(true);
+
+    tlbCalibrate = new QToolBar(cbMDI);
+    tlbCalibrate->setObjectName(QStringLiteral("tlbCalibrate"));
+    tlbCalibrate->setIconSize(QSize(16, 16));
+    acCalibrateTable->setIcon(letterIcon(QStringLiteral("K"), QColor(0x20, 0x60, 0xA0)));
+    acTableBase->setIcon(letterIcon(QStringLiteral("Б"), QColor(0x30, 0x30, 0x30)));
+    acTableUser->setIcon(letterIcon(QStringLiteral("П"), QColor(0x30, 0x30, 0x30)));
+    tlbCalibrate->addAction(acCalibrateTable);
+    tlbCalibrate->addSeparator();
+    tlbCalibrate->addAction(acTableBase);
+    tlbCalibrate->addAction(acTableUser);
+    AddToControlBar(tlbCalibrate);
+
+    cbInterpol = new QComboBox(cbMDI);
+    cbInterpol->setObjectName(QStringLiteral("cbInterpol"));
+    for (const QString &item : InterpolItems)
+        cbInterpol->addItem(item);
+    cbInterpol->setCurrentIndex(Linear);
+    AddToControlBar(cbInterpol);
+
+    tmCalibrate = new QTimer(this);
+    tmCalibrate->setObjectName(QStringLiteral("tmCalibrate"));
+    tmCalibrate->setInterval(250);
+
+    connect(acCalibrateTable, &QAction::triggered, this,
+            [this] { Guarded([this] { acCalibrateTableExecute(); }); });
+    connect(acTableBase, &QAction::triggered, this, [this] { Guarded([this] { acTableBaseExecute(); }); });
+    connect(acTableUser, &QAction::triggered, this, [this] { Guarded([this] { acTableUserExecute(); }); });
+    connect(cbInterpol, &QComboBox::activated, this, [this] { Guarded([this] { cbInterpolChange(); }); });
+    connect(tmCalibrate, &QTimer::timeout, this, [this] { Guarded([this] { tmCalibrateTimer(); }); });
+
+    using Handler = void (TfmDatCMeasureMDI::*)(const QString &, const QString &, bool &);
+    auto bind = [this](Handler handler) {
+        return [this, handler](const QString &command, const QString &reply, bool &handled) {
+            (this->*handler)(command, reply, handled);
+        };
+    };
+    auto exact = [&](const char *command, Handler handler) {
+        ExactReplies.Add(QString::fromLatin1(command), bind(handler));
+    };
+    exact("MIN_VALUE=?", &TfmDatCMeasureMDI::OnGetMinValue);
+    exact("MAX_VALUE=?", &TfmDatCMeasureMDI::OnGetMaxValue);
+    exact("ADC_REF", &TfmDatCMeasureMDI::OnGetAdcRef);
+    exact("ADC_DROP", &TfmDatCMeasureMDI::OnGetAdcDrop);
+    exact("LENGTH", &TfmDatCMeasureMDI::OnGetLength);
+    exact("RAW", &TfmDatCMeasureMDI::OnGetRaw);
+    exact("TABLE=?", &TfmDatCMeasureMDI::OnGetTable);
+    exact("CAPTION=?", &TfmDatCMeasureMDI::OnGetCaption);
+    exact("UNITS=?", &TfmDatCMeasureMDI::OnGetUnits);
+    PrefixReplies.Add(QStringLiteral("GET"), bind(&TfmDatCMeasureMDI::OnGetPoint));
+    PrefixReplies.Add(QStringLiteral("MODE"), bind(&TfmDatCMeasureMDI::OnMode));
+    PrefixReplies.Add(QStringLiteral("TABLE"), bind(&TfmDatCMeasureMDI::OnSetTable));
+}
+
+TfmDatCMeasureMDI::~TfmDatCMeasureMDI()
+{
+    delete Editor;
+    Editor = nullptr;
+}
+
+// --- Reply handlers -------------------------------------------------------------------------
+
+void TfmDatCMeasureMDI::OnGetAdcRef(const QString &command, const QString &reply, bool &handled)
+{
+    double value = 0;
+    if (!TryStrToFloatLocal(FixDecimalSeparator(reply.trimmed()), value))
+        badReply("TfmDatCMeasureMDI::OnGetAdcRef", command, reply);
+    AdcRef = value;
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnGetAdcDrop(const QString &command, const QString &reply, bool &handled)
+{
+    double value = 0;
+    if (!TryStrToFloatLocal(FixDecimalSeparator(reply.trimmed()), value))
+        badReply("TfmDatCMeasureMDI::OnGetAdcDrop", command, reply);
+    AdcDrop = value;
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnGetMinValue(const QString &, const QString &reply, bool &handled)
+{
+    if (Editor) {
+        Editor->lbeMin->setText(reply.trimmed());
+    } else {
+        MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+        SetYRange(MinY, MaxY);
+    }
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnGetMaxValue(const QString &, const QString &reply, bool &handled)
+{
+    if (Editor) {
+        Editor->lbeMax->setText(reply.trimmed());
+    } else {
+        MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+        SetYRange(MinY, MaxY);
+    }
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnGetLength(const QString &, const QString &reply, bool &)
+{
+    // The editor's reading asks for the length itself; a length that comes by another way
+    // only sets up the gauge.
+    if (!Editor)
+        return;
+    const int n = tCalibrationTableLink::LengthOf(reply).value_or(0);
+    Editor->SetGauge(1, n + 1, 1);
+    Editor->lbeCount->setText(QString::number(n));
+}
+
+void TfmDatCMeasureMDI::OnGetPoint(const QString &, const QString &reply, bool &handled)
+{
+    if (!Editor)
+        return;
+    if (const std::optional<CalibrationPoint> point = tCalibrationTableLink::PointOf(reply))
+        Editor->AppendLine(point->Adc + QLatin1Char('=') + point->Value);
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnGetRaw(const QString &, const QString &reply, bool &handled)
+{
+    if (Editor)
+        Editor->lbeCurrent->setText(reply.trimmed());
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::SetTableChecked(QChar letter)
+{
+    if (letter == QLatin1Char('U')) {
+        acTableUser->setChecked(true);
+        acTableBase->setChecked(false);
+    } else if (letter == QLatin1Char('B')) {
+        acTableBase->setChecked(true);
+        acTableUser->setChecked(false);
+    }
+}
+
+void TfmDatCMeasureMDI::OnGetTable(const QString &, const QString &reply, bool &handled)
+{
+    if (reply.size() == 1) {
+        TableLetter = reply[0];
+        SetTableChecked(TableLetter);
+        tlbCalibrate->setEnabled(true);
+        tlbCalibrate->show();
+        handled = true;
+    } else if (isNoTables(reply)) {
+        tlbCalibrate->setEnabled(false);
+        tlbCalibrate->hide();
+        if (GetModelCode() == QLatin1String("J549")) {
+            cbInterpol->setEnabled(false);
+            cbInterpol->hide();
+        } else if (cbInterpol->count() == 4) {
+            const int index = cbInterpol->currentIndex();
+            cbInterpol->removeItem(AdcCalibrated);
+            cbInterpol->setCurrentIndex(std::min(index, int(cbInterpol->count()) - 1));
+        }
+        handled = true;
+    }
+}
+
+void TfmDatCMeasureMDI::OnSetTable(const QString &command, const QString &, bool &handled)
+{
+    TableLetter = command.size() > 6 ? command[6] : QChar();
+    SetTableChecked(TableLetter);
+    handled = true;
+}
+
+void TfmDatCMeasureMDI::OnMode(const QString &, const QString &reply, bool &handled)
+{
+    if (reply.size() == 1) {
+        if (reply == QLatin1String("A"))
+            cbInterpol->setCurrentIndex(Adc);
+        else if (reply == QLatin1String("L"))
+            cbInterpol->setCurrentIndex(Linear);
+        else if (reply == QLatin1String("S"))
+            cbInterpol->setCurrentIndex(Spline);
+    }
+    // Caption, units, range and sampling limits follow the mode.
+    for (const char *query :
+         {"CAPTION=?", "UNITS=?", "MIN_VALUE=?", "MAX_VALUE=?", "MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"})
+        SendCommand(QString::fromLatin1(query), 39);
+    handled = true;
+}
+
+// --- Operations -----------------------------------------------------------------------------
+
+void TfmDatCMeasureMDI::Init()
+{
+    LogToProgramLog("TfmDatCMeasureMDI::Init Start");
+    TfmDatMeasureMDI::Init();
+    SendCommand(QStringLiteral("ADC_REF"), 39);
+    SendCommand(QStringLiteral("ADC_DROP"), 39);
+    SendCommand(QStringLiteral("MODE=?"), 1);
+    SendCommand(QStringLiteral("TABLE=?"), 1);
+    LogToProgramLog("TfmDatCMeasureMDI::Init Stop");
+}
+
+void TfmDatCMeasureMDI::StartMeasure()
+{
+    TfmDatMeasureMDI::StartMeasure();
+    cbInterpol->setEnabled(false);
+}
+
+void TfmDatCMeasureMDI::StopMeasure()
+{
+    cbInterpol->setEnabled(true);
+    TfmDatMeasureMDI::StopMeasure();
+}
+
+void TfmDatCMeasureMDI::InitExperiment(const tMySensor &sensor)
+{
+    LogToProgramLog("TfmDatCMeasureMDI::InitExperiment Start");
+    int mode = sensor.Params.IntValue(QStringLiteral("Mode"), 0);
+    if (mode < 0 || mode > 4)
+        mode = 0;
+    cbInterpol->setCurrentIndex(mode < cbInterpol->count() ? mode : -1);
+    cbInterpolChange();
+    if (cbInterpol->currentIndex() == AdcCalibrated) {
+        double value = 0;
+        if (TryStrToFloatLocal(
+                FixDecimalSeparator(sensor.Params.Value(QStringLiteral("Deflection")).trimmed()), value))
+            Deflection = value;
+        if (TryStrToFloatLocal(FixDecimalSeparator(sensor.Params.Value(QStringLiteral("Timeout")).trimmed()),
+                               value))
+            Timeout = value;
+        // A block holds at most Capacity samples.
+        Timeout = std::min(Timeout, MaxTimeout());
+        const int count = sensor.Params.IntValue(QStringLiteral("PacketCount"), 1);
+        PacketCount = count > 0 ? count : 1;
+    }
+    TfmDatMeasureMDI::InitExperiment(sensor);
+    LogToProgramLog("TfmDatCMeasureMDI::InitExperiment Stop");
+}
+
+void TfmDatCMeasureMDI::OnReply(const QString &command, const QString &reply, bool showErrors)
+{
+    if (m_capturing) {
+        m_captured = reply;
+        m_capturing = false;
+        return;
+    }
+    TfmDatMeasureMDI::OnReply(command, reply, showErrors);
+}
+
+std::optional<QString> TfmDatCMeasureMDI::Exchange(const QString &command, int replySize)
+{
+    MeasureHost *host = MeasureHost::Get();
+    if (!host)
+        return std::nullopt;
+    m_captured.clear();
+    m_capturing = true;
+    const bool sent = host->RelayCommand(*this, command, replySize);
+    const bool answered = !m_capturing; // the reply came back through OnReply
+    m_capturing = false;
+    if (!sent || !answered || ReplyDispatcher::IsErrorReply(m_captured))
+        return std::nullopt;
+    return m_captured;
+}
+
+void TfmDatCMeasureMDI::acTableUserExecute()
+{
+    acTableUser->setChecked(true);
+    acTableBase->setChecked(false);
+    TableLetter = QLatin1Char('U');
+    SendCommand(QStringLiteral("TABLE=U"), 0);
+    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
+    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
+}
+
+void TfmDatCMeasureMDI::acTableBaseExecute()
+{
+    acTableBase->setChecked(true);
+    acTableUser->setChecked(false);
+    TableLetter = QLatin1Char('B');
+    SendCommand(QStringLiteral("TABLE=B"), 0);
+    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
+    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
+}
+
+void TfmDatCMeasureMDI::tmCalibrateTimer()
+{
+    // A poll every 250 ms shows no error box: a reading that does not come leaves the
+    // field empty until the next one does.
+    const std::optional<QString> reply = Exchange(QStringLiteral("RAW"), 39);
+    bool handled = false;
+    if (reply)
+        OnGetRaw(QStringLiteral("RAW"), *reply, handled);
+    else if (Editor)
+        Editor->lbeCurrent->clear();
+}
+
+void TfmDatCMeasureMDI::ReadIntoEditor()
+{
+    if (!Editor)
+        return;
+    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
+    CalibrationTableText table;
+    QString error;
+    TfmCalibrate *editor = Editor;
+    const bool read = link.Read(editor->Letter(), tCalibrationTableLink::Order::LengthFirst, table, error,
+                                [editor](int done, int total) {
+                                    editor->SetGauge(1, total + 1, done + 1);
+                                    editor->lbeCount->setText(QString::number(total));
+                                    editor->Gauge->repaint();
+                                });
+    if (!read) {
+        // Nothing can be edited or written from a table that did not come whole.
+        ShowError(this, QStringLiteral("Не удалось прочитать калибровочную таблицу датчика.\r\n") + error);
+        editor->reject();
+        return;
+    }
+    m_readTable = table;
+    editor->SetTable(table);
+    editor->ShowButtons();
+    tmCalibrate->start(250);
+}
+
+void TfmDatCMeasureMDI::acCalibrateTableExecute()
+{
+    const QMessageBox::StandardButton answer =
+        ShowMessage(this, QStringLiteral("Изменить пользовательскую таблицу?"), Caption::Warning,
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        TableLetter = QLatin1Char('U');
+    else if (answer == QMessageBox::No)
+        TableLetter = QLatin1Char('B');
+    else
+        return;
+
+    Editor = new TfmCalibrate(this, TableLetter);
+    // On every way out the sensor's table is closed and the editor freed.
+    auto finish = qScopeGuard([this] {
+        tmCalibrate->stop();
+        Exchange(QStringLiteral("CLOSE"), 0);
+        delete Editor;
+        Editor = nullptr;
+    });
+    QTimer::singleShot(100, Editor, [this] { Guarded([this] { ReadIntoEditor(); }); });
+    Editor->exec();
+}
+
+bool TfmDatCMeasureMDI::WriteEditedTable(TfmCalibrate &editor)
+{
+    tmCalibrate->stop();
+    const CalibrationTableText table = editor.Table();
+    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
+    QString error;
+    const bool allowEmpty = editor.Letter() == QLatin1Char('U');
+    auto progress = [&editor](int done, int total) {
+        editor.SetGauge(1, total + 1, done + 1);
+        editor.Gauge->repaint();
+    };
+    if (!link.Write(table, allowEmpty, error, progress)) {
+        // A table that failed its check sent nothing; a write the sensor broke off gets
+        // the table as it was read back, so the sensor is not left with half a table.
+        QString restored;
+        if (!CheckTableForWrite(table, allowEmpty).isEmpty()) {
+            ShowMessage(this, error + QStringLiteral("\r\nТаблица датчика не изменена."), Caption::Warning,
+                        QMessageBox::Warning);
+        } else {
+            QString restoreError;
+            const bool back = link.Write(m_readTable, true, restoreError);
+            ShowError(this,
+                      QStringLiteral("Калибровочная таблица не записана.\r\n") + error +
+                          (back ? QStringLiteral("\r\nПрежняя таблица датчика восстановлена.")
+                                : QStringLiteral("\r\nПрежнюю таблицу датчика восстановить не удалось.")));
+        }
+        tmCalibrate->start(250);
+        return false;
+    }
+    if (cbInterpol->currentIndex() != Adc) {
+        MinY = StrToFloatLocal(FixDecimalSeparator(table.Min.trimmed()));
+        MaxY = StrToFloatLocal(FixDecimalSeparator(table.Max.trimmed()));
+        SetYRange(MinY, MaxY);
+    }
+    return true;
+}
+
+bool TfmDatCMeasureMDI::ReadProgramTable(QString &error)
+{
+    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
+    CalibrationTableText table;
+    const bool read = link.Read(TableLetter, tCalibrationTableLink::Order::RangeFirst, table, error);
+    link.Close();
+    if (!read)
+        return false;
+    double min = 0, max = 0;
+    if (!TryStrToFloatLocal(FixDecimalSeparator(table.Min), min) ||
+        !TryStrToFloatLocal(FixDecimalSeparator(table.Max), max)) {
+        error = QStringLiteral("Датчик передал неверный диапазон значений: от \"%1\" до \"%2\".")
+                    .arg(table.Min, table.Max);
+        return false;
+    }
+    // Tables kept in volts become ADC counts.
+    const double factor = DottedDate ? 1.0 : AdcDrop / AdcRef;
+    tCalibrationTable converted;
+    try {
+        converted = tCalibrationTable::FromRows(table.Points, factor);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (!converted.CanConvert()) {
+        error = QStringLiteral("В калибровочной таблице датчика меньше двух точек: пересчёт значений "
+                               "невозможен.");
+        return false;
+    }
+    TableMin = min;
+    TableMax = max;
+    Deflection = (max - min) * 0.1;
+    CalibrationTable = converted;
+    return true;
+}
+
+void TfmDatCMeasureMDI::BackToSensorConversion()
+{
+    cbInterpol->setCurrentIndex(Linear);
+    SendCommand(QStringLiteral("MODE=L"), 0);
+}
+
+bool TfmDatCMeasureMDI::cbInterpolChange()
+{
+    switch (cbInterpol->currentIndex()) {
+    case Linear:
+        SendCommand(QStringLiteral("MODE=L"), 0);
+        return true;
+    case Spline:
+        SendCommand(QStringLiteral("MODE=S"), 0);
+        return true;
+    case Adc:
+        SendCommand(QStringLiteral("MODE=A"), 0);
+        return true;
+    case AdcCalibrated:
+        break;
+    default:
+        return false;
+    }
+    SendCommand(QStringLiteral("MODE=A"), 0);
+    PostAppMessage(AppMsg::SuspendActions, Tag, 1);
+    auto resume = qScopeGuard([this] { PostAppMessage(AppMsg::SuspendActions, Tag, 0); });
+    SendCommand(QStringLiteral("ADC_REF"), 39);
+    SendCommand(QStringLiteral("ADC_DROP"), 39);
+    QString error;
+    if (!ReadProgramTable(error)) {
+        ShowError(this, QStringLiteral("Пересчёт по калибровочной таблице невозможен.\r\n") + error +
+                            QStringLiteral("\r\nДатчик переведён в режим линейной интерполяции."));
+        BackToSensorConversion();
+        return false;
+    }
+    SetYRange(TableMin, TableMax);
+    return true;
+}

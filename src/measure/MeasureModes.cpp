@@ -1,0 +1,16 @@
+#include "measure/MeasureModes.h"
+
+namespace
+{
+MeasureModeHost *g_modeHost = nullptr;
+}
+
+MeasureModeHost *MeasureModeHost::Get()
+{
+    return g_modeHost;
+}
+
+void MeasureModeHost::Set(MeasureModeHost *host)
+{
+    g_modeHost = host;
+}
