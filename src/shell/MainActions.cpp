@@ -38,7 +38,7 @@ constexpr std::array kActions = {
                   Measure, false, "export", Later, false},
     MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Later, false},
 
-    MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Later, false},
+    MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Ready, false},
     MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},
     MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Later, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,

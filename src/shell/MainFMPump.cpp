@@ -10,6 +10,8 @@
 #include "measure/MeasureMDIFM.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
+#include "processing/RecordTable.h"
 #include "shell/InputQuery.h"
 
 #include <QAction>
@@ -129,6 +131,7 @@ void TfmMain::acMeasureStartExecute()
         return;
     }
     cbMode->setEnabled(false);
+    startProcessTable();
 
     // Every window prepares itself; one that refuses (an averaging count it cannot use, for
     // instance) reports why, and then no device is started.
@@ -142,6 +145,10 @@ void TfmMain::acMeasureStartExecute()
         for (TfmMeasureMDI *window : started)
             window->StopMeasure();
         cbMode->setEnabled(true);
+        if (TfmProcess *process = ProcessWindow(); process && m_savedTableHandler) {
+            process->jvmdTable->AfterPost = process->jvmdTable->AfterDelete = m_savedTableHandler;
+            m_savedTableHandler = {};
+        }
         throw;
     }
 
@@ -155,6 +162,8 @@ void TfmMain::acMeasureStartExecute()
     Action(QStringLiteral("acMeasureStart"))->setEnabled(false);
     lvSensors->setEnabled(false);
     Action(QStringLiteral("acMeasureStop"))->setEnabled(true);
+    if (TfmProcess *process = ProcessWindow(); process && Action(QStringLiteral("acDataProcess"))->isEnabled())
+        process->UpdateActions();
 }
 
 void TfmMain::acMeasureStopExecute()
@@ -175,16 +184,6 @@ void TfmMain::acMeasureStopExecute()
     for (TfmMeasureMDI *window : MeasureWindows())
         window->StopMeasure();
     stopAutoAdd();
-}
-
-void TfmMain::stopAutoAdd()
-{
-    // With automatic point adding the processing table keeps an empty row open for the next
-    // point; Stop removes that row. Only the empty placeholder row may go: a row that holds
-    // a measured point stays. The processing window joins the program later; until then
-    // there is nothing to do.
-    if (!m_processWindow)
-        return;
 }
 
 void TfmMain::PacketQueued()

@@ -6,11 +6,13 @@
 #include "catalogue/MainDM.h"
 #include "core/SettingValue.h"
 #include "core/Settings.h"
+#include "measure/MeasureMDIFM.h"
 #include "platform/LanguageFile.h"
 #include "platform/LanguageName.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/FormTranslator.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
 #include "shell/AboutFM.h"
 
 #include <QAction>
@@ -144,11 +146,19 @@ void TfmMain::acMeasureChooseExperimentExecute()
         return;
     // An unreadable catalogue file ends the action with its error.
     TfmExperiment chooser(this, m_catalogueFileName);
+    // A new choice starts from nothing: the previous work's processing window and column
+    // choosers go.
+    delete m_processWindow.data();
+    m_savedTableHandler = {};
+    const QList<TfmMeasureMDI *> windows = MeasureWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        (*it)->ResetTableChooser();
     const bool chosen = chooser.exec() == QDialog::Accepted && chooser.SelectedID() != -1;
     if (!chosen) {
         m_experimentID = -1;
         setWindowTitle(GetTitle());
         delete m_reportWindow.data();
+        UpdateActions();
         return;
     }
     m_experimentID = chooser.SelectedID();
@@ -158,6 +168,16 @@ void TfmMain::acMeasureChooseExperimentExecute()
     QAction *runExt = Action(QStringLiteral("acServiceRunExt"));
     runExt->setToolTip(hint.isEmpty() ? QStringLiteral("Запустить внешнюю программу") : hint);
     runExt->setStatusTip(runExt->toolTip());
-    // The work's windows (camera, processing, presentation, report) and the binding of
-    // the measurement windows to its sensors come with those windows.
+    delete m_reportWindow.data();
+    // The processing window exists from now on, whatever the work's options say.
+    GetProcessForm();
+    ApplyExperiment();
+    const QString arrange = work.Process.Value(QStringLiteral("WindowArrange")).toUpper();
+    if (arrange == QLatin1String("TILE_VERTICAL"))
+        Action(QStringLiteral("acWindowTileVertical"))->trigger();
+    else if (arrange == QLatin1String("TILE_HORIZONTAL"))
+        Action(QStringLiteral("acWindowTileHorizontal"))->trigger();
+    else if (arrange == QLatin1String("CASCADE"))
+        Action(QStringLiteral("acWindowCascade"))->trigger();
+    UpdateActions();
 }
