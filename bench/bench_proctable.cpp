@@ -2,7 +2,9 @@
 // window recalculates after it: the footers, the check-value list, the points of a chart
 // given by formulas and, with RecalcTable, every row posted again so that its formula
 // column is computed anew (here by a stand-in of the calculated-fields side that evaluates
-// the column over the row's entries). Prints the time per post in milliseconds.
+// the column over the row's entries), once posting every row and once skipping the rows whose
+// values and inputs did not change since their last post. Prints the time per post in
+// milliseconds.
 #include "processing/ChartPoints.h"
 #include "processing/FormulaRun.h"
 #include "processing/ProcessDataSet.h"
@@ -56,8 +58,12 @@ void Post(benchmark::State &state, bool recalcTable)
     settings.Charts = {chart};
     QList<ChartPointCache> caches;
     settings.Caches = &caches;
+    RepostCache reposts;
+    if (state.range(1) != 0)
+        settings.Reposts = &reposts;
     TableRecalcHooks hooks;
     hooks.SourceVariables = [&] { return source; };
+    hooks.RowInputs = [&] { return source; };
     hooks.UpdateCheckValues = [](const QString &list) { benchmark::DoNotOptimize(list); };
     hooks.ChartFilled = [](int, const ChartPointList &points) { benchmark::DoNotOptimize(points.X.size()); };
     table.AfterPost = [&](RecordTable &t) { RecalcAfterTableChange(t, footers, settings, hooks); };
@@ -69,7 +75,9 @@ void Post(benchmark::State &state, bool recalcTable)
         table.SetValue(2, value += 1);
         table.Post();
     }
-    state.SetLabel(recalcTable ? "RecalcTable" : "footers, checks, chart");
+    state.SetLabel(!recalcTable          ? "footers, checks, chart"
+                   : state.range(1) != 0 ? "RecalcTable, unchanged rows skipped"
+                                         : "RecalcTable, every row");
 }
 
 void BM_PostWithRecalcTable(benchmark::State &state)
@@ -100,6 +108,12 @@ void BM_RepostAllWalk(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RepostAllWalk)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostWithRecalcTable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostWithoutRecalcTable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostWithRecalcTable)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"rows", "skip"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostWithoutRecalcTable)
+    ->ArgsProduct({{100, 1000, 10000}, {0}})
+    ->ArgNames({"rows", "skip"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -8,9 +8,12 @@
 namespace
 {
 
+// A segment counts when both its ends lie inside the interval. The table hands the chart
+// its points with x descending, so testing only the left end against the lower bound and
+// the right end against the upper one would count segments reaching outside.
 bool Counted(std::span<const double> x, std::size_t i, const tChartInterval &interval)
 {
-    return x[i - 1] >= interval.lower && x[i] <= interval.upper;
+    return interval.Contains(x[i - 1]) && interval.Contains(x[i]);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <QString>
 #include <span>
 
-// Σ (y[i-1] + y[i])·|x[i] − x[i-1]| / 2 over consecutive points in series order with
-// x[i-1] ≥ lower and x[i] ≤ upper.
+// Σ (y[i-1] + y[i])·|x[i] − x[i-1]| / 2 over consecutive points in series order whose
+// x both lie inside the interval (ascending or descending x alike).
 double ChartArea(std::span<const double> x, std::span<const double> y, const tChartInterval &interval);
 
 // "Площадь = " and the area with 3 significant digits.

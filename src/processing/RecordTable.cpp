@@ -227,6 +227,7 @@ bool RecordTable::beginInsert(int at)
     const bool appending = at == m_rows.size();
     Row row;
     row.id = m_nextId++;
+    row.revision = ++m_revision;
     row.values.resize(m_fields.size());
     m_rows.insert(at, row);
     m_buffer = row.values;
@@ -280,6 +281,7 @@ void RecordTable::Post()
         }
     }
     m_rows[m_current].values = m_buffer;
+    m_rows[m_current].revision = ++m_revision;
     m_buffer.clear();
     m_modified = false;
     setState(DataSetState::Browse);

@@ -98,6 +98,9 @@ public:
     QString DisplayTextAt(int row, int field) const;
     double AsFloatAt(int row, int field) const;
     int CurrentRow() const { return m_rows.isEmpty() ? -1 : m_current; }
+    // A number that changes whenever the stored values of the row change (a post, the
+    // calculated fields computed again); no two states of any rows share one. 0 outside.
+    quint64 RevisionAt(int row) const;
 
     // Bookmarks name a record and survive inserts and deletes of other records.
     Bookmark GetBookmark() const;
@@ -134,6 +137,7 @@ Q_SIGNALS:
 private:
     struct Row {
         Bookmark id = 0;
+        quint64 revision = 0;
         QList<QVariant> values;
     };
 
@@ -158,6 +162,7 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     DataSetState m_stateBeforeCalc = DataSetState::Browse;
     Bookmark m_nextId = 1;
+    quint64 m_revision = 0;
     int m_nextAutoInc = 1;
     int m_disableCount = 0;
 };

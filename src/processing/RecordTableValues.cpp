@@ -95,6 +95,11 @@ QVariant RecordTable::ValueAt(int row, int field) const
     return m_rows[row].values[field];
 }
 
+quint64 RecordTable::RevisionAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row].revision : 0;
+}
+
 QString RecordTable::TextAt(int row, int field) const
 {
     if (field < 0 || field >= m_fields.size())
@@ -131,8 +136,10 @@ void RecordTable::calculate(QList<QVariant> &values)
 void RecordTable::RecalculateFields()
 {
     checkActive();
-    for (Row &row : m_rows)
+    for (Row &row : m_rows) {
         calculate(row.values);
+        row.revision = ++m_revision;
+    }
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         calculate(m_buffer);
     if (notify())

@@ -64,7 +64,7 @@ QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table)
     return values;
 }
 
-void RepostAll(RecordTable &table)
+void RepostAll(RecordTable &table, RepostCache *cache, const std::function<QString()> &rowInputs)
 {
     if (!table.Active())
         return;
@@ -75,11 +75,29 @@ void RepostAll(RecordTable &table)
     table.AfterDelete = {};
     try {
         RowWalk walk(table);
+        const bool cached = cache && rowInputs;
+        const quint64 generation = cached ? ++cache->Generation : 0;
         for (int r = 0; r < table.RecordCount(); ++r) {
             table.SetRecNo(r + 1);
             table.Edit();
-            table.Post();
+            if (!cached) {
+                table.Post();
+                continue;
+            }
+            const QString inputs = rowInputs();
+            RepostCache::Row &row = cache->Rows[table.GetBookmark()];
+            if (row.Generation != 0 && row.Revision == table.RevisionAt(r) && row.Inputs == inputs) {
+                table.Cancel();
+            } else {
+                table.Post();
+                row.Revision = table.RevisionAt(r);
+                row.Inputs = inputs;
+            }
+            row.Generation = generation;
         }
+        if (cached && cache->Rows.size() > table.RecordCount())
+            cache->Rows.removeIf(
+                [generation](const auto &entry) { return entry.value().Generation != generation; });
     } catch (...) {
         table.Cancel();
         table.AfterPost = afterPost;
@@ -100,7 +118,7 @@ void RecalcAfterTableChange(RecordTable &table, ProcessFooters &footers, const T
             hooks.SetTempValue(name, value);
 
     if (settings.RecalcTable)
-        RepostAll(table);
+        RepostAll(table, settings.Reposts, hooks.RowInputs);
 
     if (hooks.UpdateCheckValues) {
         QString list =

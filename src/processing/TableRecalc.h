@@ -9,6 +9,7 @@
 #include "processing/ChartPoints.h"
 #include "processing/ProcessDataSet.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,10 +24,30 @@ class tNameValueList;
 // empty table.
 QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table);
 
+// What the last re-post saw of each row, by bookmark: the row's revision after its post and
+// what its formula columns read besides them (the window's lists, check-frame states,
+// linearization choices). Rows no longer present are dropped at each re-post.
+class RepostCache
+{
+public:
+    struct Row {
+        quint64 Revision = 0; // RecordTable::RevisionAt
+        QString Inputs;
+        quint64 Generation = 0; // the re-post that last saw the row
+    };
+    QHash<quint64, Row> Rows;
+    quint64 Generation = 0;
+};
+
 // Posts every row again from the first, so that the before-post work (the formula columns)
 // runs on each, with the views quiet and the after-post and after-delete events detached
 // meanwhile; both events, the cursor and the views come back also after an error.
-void RepostAll(RecordTable &table);
+// With a cache and `rowInputs` (asked once per row after the row entered its edit state, so
+// that the before-edit work such as the neighbour values has run), a row whose values and
+// inputs are those its last post left is edited and cancelled instead: posting it again
+// would compute the same columns.
+void RepostAll(RecordTable &table, RepostCache *cache = nullptr,
+               const std::function<QString()> &rowInputs = {});
 
 struct TableRecalcHooks {
     std::function<QString()> SourceVariables, StatFooterVariables, TempVariables, TableFooterVariables;
@@ -34,6 +55,10 @@ struct TableRecalcHooks {
     std::function<void(const QString &name, const QString &value)> SetTempValue;
     // The check frames' expected values over this list; unset when there are no frames.
     std::function<void(const QString &variables)> UpdateCheckValues;
+    // What the formula columns of the row being re-posted read besides its own values; with
+    // the settings' RepostCache it lets the re-post skip rows that would not change. Called
+    // once per row: keep it cheap.
+    std::function<QString()> RowInputs;
     // The points of one chart are ready.
     std::function<void(int chart, const ChartPointList &points)> ChartFilled;
 };
@@ -47,6 +72,8 @@ struct TableRecalcSettings {
     // The window's point caches, one per chart, so that a post evaluates the chart formulas
     // only on the rows it changed; none: every row is evaluated.
     QList<ChartPointCache> *Caches = nullptr;
+    // The window's re-post cache (used with the hooks' RowInputs); none: every row is posted.
+    RepostCache *Reposts = nullptr;
 };
 
 // The whole pass for the table, in its order: footers; first and last values in works 8

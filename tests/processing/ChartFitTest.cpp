@@ -248,6 +248,12 @@ TEST(ChartFit, AreaUnderThePolyline)
         {"triangle", {0, 1, 2}, {0, 1, 0}, {0, 2}, 1, 2 * (5 * 2 + 2)},
         {"interval keeps the first segment", {0, 1, 2}, {0, 1, 0}, {0, 1.5}, 0.5, 12},
         {"x running back counts its width", {2, 1, 0}, {0, 1, 0}, {-1, 3}, 1, 24},
+        {"x running back, segments reaching outside left out",
+         {4, 3, 2, 1, 0},
+         {-10, 7, 5, 3, 10},
+         {0.5, 3.5},
+         10,
+         24},
         {"one point", {1}, {1}, {0, 2}, 0, 0},
     };
     for (const auto &c : cases) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -279,6 +281,49 @@ TEST_F(RecalcTest, RecalcTableRepostsEveryRowOnce)
     ASSERT_TRUE(table.AfterDelete);
     table.Delete();
     EXPECT_EQ(recalcs, 2);
+}
+
+TEST_F(RecalcTest, RepostSkipsRowsWhoseValuesAndInputsDidNotChange)
+{
+    RepostCache reposts;
+    settings.RecalcTable = true;
+    settings.Reposts = &reposts;
+    hooks.RowInputs = [this] { return QStringLiteral("Source_K=%1;").arg(k); };
+    for (double v : {1.0, 2.0, 3.0})
+        AddRow(table, {v, v});
+    auto post = [this](int row, double value) {
+        computed = 0;
+        table.SetRecNo(row + 1);
+        table.Edit();
+        table.SetValue(1, value);
+        table.Post();
+        return computed;
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        int row, computed; // the post itself, then the rows posted again
+    } cases[] = {
+        {"nothing else changed: only the posted row again", {}, 0, 1 + 1},
+        {"an input every row reads: every row", [this] { k = 5; }, 1, 1 + 3},
+        {"the cache follows a deleted row",
+         [this] {
+             table.SetRecNo(1);
+             table.Delete();
+         },
+         1, 1 + 1},
+    };
+    post(0, 9); // the cache learns every row
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change();
+        EXPECT_EQ(post(c.row, 8), c.computed);
+        for (int r = 0; r < table.RecordCount(); ++r)
+            EXPECT_EQ(table.ValueAt(r, 2).toDouble(), table.ValueAt(r, 0).toDouble() * k);
+    }
+    EXPECT_EQ(reposts.Rows.size(), table.RecordCount());
+    EXPECT_EQ(table.RecNo(), 2);
 }
 
 TEST_F(RecalcTest, AFailingRepostRestoresTheTable)
