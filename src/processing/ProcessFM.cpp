@@ -1,6 +1,7 @@
 #include "processing/ProcessFM.h"
 
 #include "processing/DataGrid.h"
+#include "processing/ProcessCheckPanel.h"
 #include "processing/RecordTable.h"
 #include "processing/ValueListEditor.h"
 
@@ -179,13 +180,9 @@ void TfmProcess::createPages()
     dbgeTable->setObjectName(QStringLiteral("dbgeTable"));
     dbgeTable->SetDataSet(jvmdTable);
     tsTable->layout()->addWidget(dbgeTable);
-    pnCheck = new QWidget(tsTable);
-    pnCheck->setObjectName(QStringLiteral("pnCheck"));
-    m_checkLayout = new QHBoxLayout(pnCheck);
-    m_checkLayout->setContentsMargins(2, 2, 2, 2);
-    m_checkLayout->addStretch(1);
-    pnCheck->hide();
+    pnCheck = new ProcessCheckPanel(tsTable);
     tsTable->layout()->addWidget(pnCheck);
+    connect(pnCheck, &ProcessCheckPanel::RightAnswer, this, &TfmProcess::vleSourceStringsChange);
 
     tsChart = page(pcProcess, "tsChart", QStringLiteral("График"));
 
@@ -222,17 +219,14 @@ void TfmProcess::ShowTablePage()
     pcProcess->setCurrentWidget(tsTable);
 }
 
-ChartPointList TfmProcess::ChartPoints(int chart) const
-{
-    return m_chartPoints.value(chart);
-}
-
 QList<tProcessCheck *> TfmProcess::CheckFrames() const
 {
-    QList<tProcessCheck *> frames;
-    for (const auto &check : m_checks)
-        frames.append(check.get());
-    return frames;
+    return pnCheck->Checks();
+}
+
+TfmLinearization *TfmProcess::Linearization(const QString &fieldName) const
+{
+    return m_linearization.value(fieldName.toUpper());
 }
 
 void TfmProcess::showEvent(QShowEvent *event)

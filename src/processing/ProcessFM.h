@@ -12,11 +12,15 @@
 #include "processing/ProcessSettings.h"
 
 #include <QList>
+#include <QMap>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 class DataGrid;
+class ProcessChartPage;
+class ProcessCheckPanel;
+class TfmLinearization;
 class QAction;
 class QFileDialog;
 class QHBoxLayout;
@@ -25,6 +29,7 @@ class QToolBar;
 class RecordTable;
 class ValueListEditor;
 struct TableRecalcHooks;
+struct tCalcFieldsHooks;
 
 class TfmProcess : public QWidget, public tExperimentProcessWindow
 {
@@ -45,7 +50,7 @@ public:
     ValueListEditor *vleSource = nullptr, *vleTemp = nullptr;
     DataGrid *dbgeTable = nullptr, *dbgeStat = nullptr;
     RecordTable *jvmdTable = nullptr, *jvmdStat = nullptr;
-    QWidget *pnCheck = nullptr; // the check frames under the table
+    ProcessCheckPanel *pnCheck = nullptr; // the check frames under the table
     QFileDialog *sdData = nullptr, *sdPicture = nullptr;
 
     QAction *acTableFillIncNew = nullptr, *acTableDropRecord = nullptr, *acTableClearTable = nullptr,
@@ -61,8 +66,10 @@ public:
     // Lets the two-temperature window switch the mode while it transfers.
     void SetMode(TableMode mode) { m_settings.Mode = mode; }
     int ChartCount() const { return m_settings.ChartCount; }
-    // The points of chart i after the last recalculation that filled it.
-    ChartPointList ChartPoints(int chart) const;
+    // The page of chart i; null without one.
+    ProcessChartPage *ChartPage(int chart) const { return m_chartPages.value(chart); }
+    // The linearization dialog of a "_Linearization..." column; null for other columns.
+    TfmLinearization *Linearization(const QString &fieldName) const;
     QList<tProcessCheck *> CheckFrames() const;
     // Pages whose tab shows; with none the window takes no points.
     int GetVisiblePageCount() const;
@@ -82,6 +89,8 @@ public:
     QString TempVariables() const;
     QString StatFooterVariables() const;
     QString TableFooterVariables() const;
+    // "Chart<i>_" + each line of every chart's results.
+    QString ChartVariables() const;
 
     // --- Operations ---------------------------------------------------------------------
     // Empties the table and refills its preset rows, then recalculates; no question (the
@@ -108,10 +117,6 @@ public:
     void acStatExportTableExecute();
     void acStatExportPictureExecute();
 
-Q_SIGNALS:
-    // A recalculation filled the points of chart i (the chart page draws them).
-    void ChartPointsChanged(int chart);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -124,11 +129,17 @@ private:
     void setupTablePage();
     void setupStatPage();
     void setupCheckFrames();
-    void setupChartPlaceholders();
+    void setupCharts();
+    void setupLinearization();
+    void dbgeTableTitleClick(int column);
+    // The table moved to another record: the check values over that record.
+    void jvdsTableDataSetScrolled();
+    tCalcFieldsHooks calcFieldsHooks() const;
     void attachTableEvents();
     void attachStatEvents();
     void showFooters(DataGrid *grid, const ProcessFooters &footers);
-    TableRecalcHooks recalcHooks();
+    // `fromTable`: the points go to the charts as the table's (interval markers follow).
+    TableRecalcHooks recalcHooks(bool fromTable);
     bool confirm(const QString &question);
     // Runs an action handler and shows its error.
     void guarded(void (TfmProcess::*handler)());
@@ -137,7 +148,6 @@ private:
     ProcessSettings m_settings;
     ProcessFooters m_tableFooters, m_statFooters;
     QList<ChartPointCache> m_tableCaches, m_statCaches;
-    QList<ChartPointList> m_chartPoints;
-    std::vector<std::unique_ptr<tProcessCheck>> m_checks;
-    QHBoxLayout *m_checkLayout = nullptr;
+    QList<ProcessChartPage *> m_chartPages;
+    QMap<QString, TfmLinearization *> m_linearization; // by field name, owned by the window
 };

@@ -8,6 +8,8 @@
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataExport.h"
 #include "processing/DataGrid.h"
+#include "processing/ProcessChartPage.h"
+#include "processing/ProcessCheckPanel.h"
 #include "processing/ProcessTableActions.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
@@ -91,6 +93,8 @@ void TfmProcess::UpdateActions()
     const bool stat = jvmdStat->Active() && !jvmdStat->IsEmpty();
     acStatDropRecord->setEnabled(stat);
     acStatClearTable->setEnabled(stat);
+    for (ProcessChartPage *page : m_chartPages)
+        page->UpdateActions();
 }
 
 void TfmProcess::acTableDropRecordExecute()
@@ -123,10 +127,7 @@ void TfmProcess::acStatClearTableExecute()
 void TfmProcess::acTableAddStatExecute()
 {
     jvmdTable->CheckBrowseMode();
-    QList<StatCheckFrame> frames;
-    if (!pnCheck->isHidden())
-        for (const tProcessCheck *check : CheckFrames())
-            frames.append({check->Required, check->IsRight(), check->LinkedColumn});
+    const QList<StatCheckFrame> frames = pnCheck->Shown() ? pnCheck->StatFrames() : QList<StatCheckFrame>();
     const QString variables =
         SourceVariables() + StatFooterVariables() + TempVariables() + TableFooterVariables();
     const StatAddResult result =

@@ -8,6 +8,9 @@
 #include "processing/CalcFieldsVariables.h"
 #include "processing/CheckValues.h"
 #include "processing/DataGrid.h"
+#include "processing/LinearizationFM.h"
+#include "processing/ProcessChartPage.h"
+#include "processing/ProcessCheckPanel.h"
 #include "processing/ProcessTableActions.h"
 #include "processing/RecordTable.h"
 #include "processing/StatRecalc.h"
@@ -55,12 +58,7 @@ QString TfmProcess::TableFooterVariables() const
 void TfmProcess::attachTableEvents()
 {
     RecordTable &table = *jvmdTable;
-    const auto calcHooks = [this] {
-        tCalcFieldsHooks hooks;
-        const QList<tProcessCheck *> frames = CheckFrames();
-        hooks.WaitsForCheck = [frames](int field) { return ColumnWaitsForCheck(frames, field); };
-        return hooks;
-    };
+    const auto calcHooks = [this] { return calcFieldsHooks(); };
     table.BeforeInsert = [this](RecordTable &t) {
         if (m_work.ID == 8 || m_work.ID == 13)
             vleTemp->SetRows({});
@@ -84,6 +82,36 @@ void TfmProcess::attachTableEvents()
         CalcFields(t, SourceVariables() + StatFooterVariables() + TempVariables(), calcHooks(), fieldCount);
     };
     table.AfterPost = table.AfterDelete = [this](RecordTable &t) { jvmdTableAfterPostDelete(t); };
+    table.AfterScroll = [this](RecordTable &) { jvdsTableDataSetScrolled(); };
+}
+
+tCalcFieldsHooks TfmProcess::calcFieldsHooks() const
+{
+    tCalcFieldsHooks hooks;
+    hooks.WaitsForCheck = [this](int field) { return pnCheck->ColumnWaits(field); };
+    hooks.LinearizationFormula = [this](const QString &name) {
+        const TfmLinearization *dialog = Linearization(name);
+        return dialog ? dialog->GetFunction() : QString();
+    };
+    return hooks;
+}
+
+QString TfmProcess::ChartVariables() const
+{
+    QList<QList<tChartCoefficient>> charts;
+    for (const ProcessChartPage *page : m_chartPages)
+        charts.append(page->Coefficients());
+    return GetChartVariables(charts);
+}
+
+void TfmProcess::jvdsTableDataSetScrolled()
+{
+    if (!pnCheck->Shown() || !jvmdTable->Active() || jvmdTable->CurrentRow() < 0)
+        return;
+    tRecordListOptions everything;
+    pnCheck->UpdateCheckValues(SourceVariables() + StatFooterVariables() + TempVariables() +
+                               ChartVariables() + GetRecordVariables(*jvmdTable, everything) +
+                               TableFooterVariables());
 }
 
 void TfmProcess::attachStatEvents()
@@ -96,7 +124,7 @@ void TfmProcess::attachStatEvents()
     stat.AfterPost = stat.AfterDelete = [this](RecordTable &s) { jvmdStatAfterPostDelete(s); };
 }
 
-TableRecalcHooks TfmProcess::recalcHooks()
+TableRecalcHooks TfmProcess::recalcHooks(bool fromTable)
 {
     TableRecalcHooks hooks;
     hooks.SourceVariables = [this] { return SourceVariables(); };
@@ -106,15 +134,11 @@ TableRecalcHooks TfmProcess::recalcHooks()
     hooks.SetTempValue = [this](const QString &name, const QString &value) {
         vleTemp->SetValue(name, value);
     };
-    if (!m_checks.empty())
-        hooks.UpdateCheckValues = [this](const QString &variables) {
-            UpdateCheckValues(variables, CheckFrames(), !pnCheck->isHidden());
-        };
-    hooks.ChartFilled = [this](int chart, const ChartPointList &points) {
-        if (chart >= m_chartPoints.size())
-            m_chartPoints.resize(chart + 1);
-        m_chartPoints[chart] = points;
-        Q_EMIT ChartPointsChanged(chart);
+    if (pnCheck->Shown())
+        hooks.UpdateCheckValues = [this](const QString &variables) { pnCheck->UpdateCheckValues(variables); };
+    hooks.ChartFilled = [this, fromTable](int chart, const ChartPointList &points) {
+        if (ProcessChartPage *page = m_chartPages.value(chart))
+            page->SetPoints(points, fromTable);
     };
     return hooks;
 }
@@ -128,7 +152,7 @@ void TfmProcess::jvmdTableAfterPostDelete(RecordTable &table)
     settings.ChartRecalc = m_settings.ChartRecalc;
     settings.Charts = m_settings.Charts;
     settings.Caches = &m_tableCaches;
-    RecalcAfterTableChange(table, m_tableFooters, settings, recalcHooks());
+    RecalcAfterTableChange(table, m_tableFooters, settings, recalcHooks(true));
     if (&table == jvmdTable)
         showFooters(dbgeTable, m_tableFooters);
     UpdateActions();
@@ -146,7 +170,7 @@ void TfmProcess::jvmdStatAfterPostDelete(RecordTable &stat)
     settings.StartChartIndex = m_settings.StartChartIndex;
     settings.Charts = m_settings.Charts;
     settings.Caches = &m_statCaches;
-    RecalcAfterStatChange(stat, m_statFooters, *jvmdTable, settings, recalcHooks());
+    RecalcAfterStatChange(stat, m_statFooters, *jvmdTable, settings, recalcHooks(false));
     showFooters(dbgeStat, m_statFooters);
     UpdateActions();
 }
@@ -156,9 +180,7 @@ void TfmProcess::vleSourceStringsChange()
     if (!jvmdTable->Active())
         return;
     jvmdTable->CheckBrowseMode();
-    tCalcFieldsHooks hooks;
-    const QList<tProcessCheck *> frames = CheckFrames();
-    hooks.WaitsForCheck = [frames](int field) { return ColumnWaitsForCheck(frames, field); };
+    const tCalcFieldsHooks hooks = calcFieldsHooks();
     try {
         RecalcAllRecords(*jvmdTable, SourceVariables() + StatFooterVariables() + TempVariables(), hooks);
     } catch (...) {

@@ -1,8 +1,13 @@
 // Building the processing window's pages from a work's processing template.
 #include "processing/ProcessFM.h"
 
+#include "core/Exceptions.h"
+#include "platform/widgets/MessageBox.h"
 #include "processing/CalcFieldsSettings.h"
 #include "processing/DataGrid.h"
+#include "processing/LinearizationFM.h"
+#include "processing/ProcessChartPage.h"
+#include "processing/ProcessCheckPanel.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
 #include "processing/ValueListEditor.h"
@@ -36,7 +41,6 @@ void setSeparatorVisible(QToolBar *bar, const char *name, bool visible)
 void TfmProcess::Setup(const tMyExperiment &work)
 {
     m_work = work;
-    m_chartPoints.clear();
     m_tableCaches.clear();
     m_statCaches.clear();
     pcProcess->setCurrentWidget(tsSourceData);
@@ -63,7 +67,7 @@ void TfmProcess::Setup(const tMyExperiment &work)
     if (m_settings.TablePage)
         setupTablePage();
     if (m_settings.ChartPage)
-        setupChartPlaceholders();
+        setupCharts();
     attachTableEvents();
     attachStatEvents();
     connect(vleSource, &ValueListEditor::ValuesEdited, this, &TfmProcess::vleSourceStringsChange,
@@ -101,35 +105,42 @@ void TfmProcess::setupTablePage()
     acTableAddStat->setVisible(m_settings.TableAddsToStatistics());
     setSeparatorVisible(tlbTable, "tbTableSeparator1", m_settings.TableAddsToStatistics());
     setupCheckFrames();
+    setupLinearization();
+    connect(dbgeTable->View()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        try {
+            dbgeTableTitleClick(column);
+        } catch (const Exception &error) {
+            ShowError(this, error.message());
+        }
+    });
 }
 
 void TfmProcess::setupCheckFrames()
 {
-    m_checks.clear();
-    while (m_checkLayout->count() > 1)
-        delete m_checkLayout->takeAt(0)->widget();
-    const tNameValueList &list = m_work.Table;
-    const int count = list.IntValue(QStringLiteral("CheckValuesCount"), 0);
-    pnCheck->setVisible(count > 0);
-    const int fieldCount = list.IntValue(QStringLiteral("FieldCount"), 0);
-    for (int i = 0; i < count; ++i) {
-        const QString key = QStringLiteral("CheckValues%1_").arg(i);
-        auto check = std::make_unique<tProcessCheck>();
-        check->Caption = list.Value(key + QLatin1String("Caption"));
-        check->SetPrecisionText(list.Value(key + QLatin1String("Precision")));
-        check->Formula = list.Value(key + QLatin1String("Func"));
-        check->Required = list.IsTrue(key + QLatin1String("Required"));
-        const int linked = list.IntValue(key + QLatin1String("LinkedColumn"), -1);
-        if (linked > 0 && linked < fieldCount) {
-            check->LinkedField = linked;
-            check->LinkedColumn = true;
-        }
-        check->OnRightAnswer = [this] { vleSourceStringsChange(); };
-        auto *label = new QLabel(check->Caption, pnCheck);
-        label->setObjectName(QStringLiteral("frProcessCheck_%1").arg(i));
-        m_checkLayout->insertWidget(m_checkLayout->count() - 1, label);
-        m_checks.push_back(std::move(check));
+    pnCheck->Setup(m_work.Table, jvmdTable->FieldCount());
+}
+
+void TfmProcess::setupLinearization()
+{
+    qDeleteAll(m_linearization);
+    m_linearization.clear();
+    for (int f = 0; f < jvmdTable->FieldCount(); ++f) {
+        const QString &name = jvmdTable->Field(f).Name;
+        if (!name.startsWith(QLatin1String("_Linearization"), Qt::CaseInsensitive))
+            continue;
+        auto *dialog = new TfmLinearization(this);
+        dialog->LoadFunctions(m_work.Table.Lines(), name);
+        m_linearization.insert(name.toUpper(), dialog);
     }
+}
+
+void TfmProcess::dbgeTableTitleClick(int column)
+{
+    // The title of a linearization column opens its choice of formula.
+    const int field = dbgeTable->Model()->FieldOfColumn(column);
+    TfmLinearization *dialog = field < 0 ? nullptr : Linearization(jvmdTable->Field(field).Name);
+    if (dialog && dialog->exec() == QDialog::Accepted)
+        vleSourceStringsChange();
 }
 
 void TfmProcess::setupStatPage()
@@ -162,24 +173,36 @@ void TfmProcess::setupStatPage()
     setSeparatorVisible(tlbTable, "tbTableSeparator1", m_settings.TableAddsToStatistics());
 }
 
-void TfmProcess::setupChartPlaceholders()
+void TfmProcess::setupCharts()
 {
-    // Chart 0 is the designed page; the others stand directly after it, in chart order.
-    const int first = pcProcess->indexOf(tsChart);
-    for (int i = 0; i < m_settings.ChartCount; ++i) {
-        QWidget *chartPage = tsChart;
-        if (i > 0) {
-            chartPage = new QWidget(pcProcess);
-            chartPage->setObjectName(QStringLiteral("tsChart%1").arg(i));
-            auto *layout = new QVBoxLayout(chartPage);
-            layout->setContentsMargins(0, 0, 0, 0);
-            pcProcess->insertTab(first + i, chartPage, QString());
-        }
-        pcProcess->setTabText(first + i, m_work.Process.Value(QStringLiteral("Chart%1_Name").arg(i)));
-    }
-    m_chartPoints = QList<ChartPointList>(m_settings.ChartCount);
+    qDeleteAll(m_chartPages);
+    m_chartPages.clear();
     m_tableCaches = QList<ChartPointCache>(m_settings.ChartCount);
     m_statCaches = QList<ChartPointCache>(m_settings.ChartCount);
+    // The chart pages stand together where the designed chart page is, in chart order;
+    // without charts that page stays, empty.
+    int at = pcProcess->indexOf(tsChart);
+    for (int i = 0; i < m_settings.ChartCount; ++i) {
+        auto *page = new ProcessChartPage(i, pcProcess);
+        page->Hooks.BaseVariables = [this] {
+            return SourceVariables() + StatFooterVariables() + TempVariables();
+        };
+        page->Hooks.StatVariables = [this] {
+            return SourceVariables() + StatFooterVariables() + TempVariables() + TableFooterVariables();
+        };
+        page->Hooks.Statistics = [this]() -> RecordTable * {
+            return jvmdStat->Active() ? jvmdStat : nullptr;
+        };
+        page->Hooks.ShowStatistics = [this] { pcProcess->setCurrentWidget(tsStat); };
+        page->Hooks.ActionsChanged = [this] { UpdateActions(); };
+        page->Setup(m_work.Process, m_settings.Charts.value(i), m_settings.StatChart, m_work.ID);
+        pcProcess->insertTab(at + i, page, page->Caption());
+        m_chartPages.append(page);
+    }
+    if (!m_chartPages.isEmpty()) {
+        delete tsChart;
+        tsChart = m_chartPages.first();
+    }
 }
 
 void TfmProcess::showFooters(DataGrid *grid, const ProcessFooters &footers)

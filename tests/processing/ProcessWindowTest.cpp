@@ -4,8 +4,11 @@
 #include "catalogue/ExperimentCatalogue.h"
 #include "catalogue/ScenarioReader.h"
 #include "platform/NumberFormat.h"
+#include "platform/plot/XYLine.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
+#include "processing/ProcessChartPage.h"
+#include "processing/ProcessCheckPanel.h"
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
@@ -278,6 +281,40 @@ TEST_F(ProcessWindowTest, ExportsTheTableAsTextAndThePageAsPicture)
     EXPECT_TRUE(probe.readAll().startsWith("PC bitmap")) << "not a BMP";
 }
 
+// Work 8 binds its two charts to table fields: every post fills them, sorted by x, and the
+// intermediate page keeps the first and last values; a fit draws its curve.
+TEST_F(ProcessWindowTest, TheChartsFollowTheTable)
+{
+    TfmProcess w;
+    w.Setup(ShippedWork(8));
+    ASSERT_EQ(w.ChartCount(), 2);
+    EXPECT_EQ(w.pcProcess->indexOf(w.ChartPage(1)), w.pcProcess->indexOf(w.ChartPage(0)) + 1);
+    EXPECT_EQ(w.pcProcess->tabText(w.pcProcess->indexOf(w.ChartPage(0))), QStringLiteral("График t1(t)"));
+    RecordTable &t = *w.jvmdTable;
+    const double times[] = {2, 0, 1, 3};
+    for (double x : times)
+        PostRow(t, {{"_T_D347", x}, {"_D347_1", 20 + 2 * x}, {"_D347_2", 60 - x}});
+    ProcessChartPage *chart = w.ChartPage(0);
+    ASSERT_EQ(chart->Points->Count(), 4);
+    EXPECT_DOUBLE_EQ(chart->Points->X(0), 3); // the series takes the sorted points from the end
+    EXPECT_DOUBLE_EQ(chart->Points->X(3), 0);
+    EXPECT_DOUBLE_EQ(w.ChartPage(1)->Points->Y(0), 57);
+    QStringList temp;
+    for (const tNamedValue &row : w.vleTemp->Rows())
+        temp << row.key.toUpper() + u'=' + row.value;
+    // In the fields' display format "0.0".
+    EXPECT_TRUE(temp.contains(QStringLiteral("_D347_1_FIRST=24.0"))) << temp.join(u' ').toStdString();
+    EXPECT_TRUE(temp.contains(QStringLiteral("_D347_2_LAST=57.0"))) << temp.join(u' ').toStdString();
+
+    chart->acChartCalcCoeff->trigger();
+    EXPECT_GT(chart->Line->Count(), 0);
+    QString a;
+    for (const tChartCoefficient &c : chart->Coefficients())
+        if (c.name == QLatin1String("A"))
+            a = c.value;
+    EXPECT_EQ(a.toDouble(), 2.0) << a.toStdString();
+}
+
 } // namespace
 
 // Pictures of the window's pages for people to look at: written to
@@ -306,6 +343,24 @@ TEST_F(ProcessWindowTest, Screenshots)
         const QString file =
             folderPath + QStringLiteral("/process-") + page->objectName() + QStringLiteral(".png");
         ASSERT_TRUE(w.grab().save(file));
+        std::printf("screenshot: %s\n", qPrintable(file));
+    }
+
+    TfmProcess charts;
+    charts.Setup(ShippedWork(8));
+    charts.resize(760, 420);
+    for (int k = 0; k < 8; ++k)
+        ProcessWindowTest::PostRow(
+            *charts.jvmdTable,
+            {{"_T_D347", 10.0 * k}, {"_D347_1", 20 + 1.5 * k + (k % 3) * 0.4}, {"_D347_2", 60 - k}});
+    charts.ChartPage(0)->acChartCalcCoeff->trigger();
+    charts.show();
+    for (QWidget *page : {static_cast<QWidget *>(charts.ChartPage(0)), charts.tsTable}) {
+        charts.pcProcess->setCurrentWidget(page);
+        QApplication::processEvents();
+        const QString file =
+            folderPath + QStringLiteral("/process-work8-") + page->objectName() + QStringLiteral(".png");
+        ASSERT_TRUE(charts.grab().save(file));
         std::printf("screenshot: %s\n", qPrintable(file));
     }
 }
