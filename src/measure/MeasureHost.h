@@ -1,10 +1,12 @@
 #pragma once
 // What a measurement window needs of the program around it, implemented by the main
-// window: the command channel to the window's sensor and the sensor list. Windows reach it
-// through MeasureHost::Get(); tests install their own host.
+// window: the command channel to the window's sensor, the sensor list, and the processing
+// window the points go to. Windows reach it through MeasureHost::Get(); tests install
+// their own host.
 #include <QString>
 
 class TfmMeasureMDI;
+class TfmProcess;
 
 class MeasureHost
 {
@@ -21,6 +23,14 @@ public:
     // Sub-item 0 (the model code) of the sensor-list line with this index; empty when
     // there is no such line.
     virtual QString SensorModelCode(int index) const = 0;
+
+    // The main window's processing action: when it is enabled, the processing window of
+    // the current work is shown (made first when needed). The base has none.
+    virtual void ExecuteProcessAction() {}
+    // The processing window of the current work; null while there is none.
+    virtual TfmProcess *ProcessWindow() const { return nullptr; }
+    // Whether a measurement runs (the data pump is on).
+    virtual bool PumpRunning() const { return false; }
 
     static MeasureHost *Get();
     static void Set(MeasureHost *host);

@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "measure/MeasureHost.h"
 #include "measure/MeasureIcons.h"
+#include "measure/ProcessWindowTable.h"
 #include "platform/AppMessage.h"
 #include "platform/widgets/MessageBox.h"
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class IniFile;
@@ -30,6 +31,7 @@ class QLineEdit;
 class QStatusBar;
 class QToolBar;
 class TfmCorrector;
+class tProcessWindowTable;
 class XYLine;
 
 class TfmMeasureMDI : public TfmMDI, public tExperimentSensorWindow
@@ -125,6 +127,10 @@ public:
     virtual void SyncLineMarker(LineMarker *marker);
     virtual void SendPointOnSync();
     virtual void FillTableChooser();
+    // The processing table's fields for a prefix: the column chosen in cbChoose (its
+    // abscissa or amplitude column for those prefixes) while the chooser shows, else every
+    // field whose name begins with the prefix.
+    void CollectTableFields(QStringList *fields, const QString &prefix, bool mapToTime) override;
     virtual void ResetTableChooser();
     virtual void SetSerial(const QString &serial);
     virtual QString GetSerial();
@@ -188,6 +194,8 @@ public:
     void cbMultiSensorChange();
 
 protected:
+    // The processing window's table, through the main window; null while there is none.
+    ProcessTableView *ProcessTable() const override;
     // Area between the tool-bar area and the status line for the window's plots.
     QVBoxLayout *ClientLayout() const { return m_clientLayout; }
     // Sends a period: the three gate-sensor models through the main window's frequency
@@ -209,6 +217,7 @@ private:
 
     QVBoxLayout *m_clientLayout = nullptr;
     QLabel *m_statusText = nullptr;
+    std::unique_ptr<tProcessWindowTable> m_processTable;
 };
 
 // Placement of a window: left, top, height, width and window state, in this order. The

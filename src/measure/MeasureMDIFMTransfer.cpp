@@ -1,13 +1,286 @@
-// Point transfer from a measurement window to the processing table.
+// Point transfer from a measurement window to the processing table: the marked point, a
+// range of points or a column of points, as the table's mode says.
 #include "measure/MeasureMDIFM.h"
 
+#include "core/Exceptions.h"
+#include "core/LogFile.h"
+#include "measure/MeasureHost.h"
+#include "measure/ProcessWindowTable.h"
 #include "platform/plot/LineMarker.h"
+#include "platform/plot/XYLine.h"
+#include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
+#include "processing/RecordTable.h"
 
-void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lineMarker, LineMarker * /*staticMarker*/,
-                                     XYLine * /*line*/, bool /*showTable*/, LineMarker * /*hLineMarker*/,
-                                     LineMarker * /*hStaticMarker*/)
+#include <QComboBox>
+#include <functional>
+
+namespace
 {
-    // No processing window yet: the point is remembered for the export and a later table.
-    if (lineMarker)
-        ChosenPoints.push_back(lineMarker->Tag());
+
+// The three column lists of one transfer: abscissa, value, amplitude.
+struct Lists {
+    QStringList T, V, A;
+    bool Empty() const { return T.isEmpty() && V.isEmpty() && A.isEmpty(); }
+};
+
+// Runs a range transfer with the table's after-post and after-delete handlers detached and
+// its views quiet; afterwards, also after an error, the after-post handler comes back as
+// both, runs once, and the views wake. A row left half entered by an error is cancelled.
+void rangeTransfer(RecordTable &table, const std::function<void()> &body)
+{
+    const RecordTable::Event afterPost = table.AfterPost;
+    table.DisableControls();
+    table.AfterPost = {};
+    table.AfterDelete = {};
+    const auto finish = [&table, &afterPost] {
+        table.AfterPost = afterPost;
+        table.AfterDelete = afterPost;
+        if (afterPost && table.Active())
+            afterPost(table);
+    };
+    try {
+        body();
+    } catch (...) {
+        if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)
+            table.Cancel();
+        try {
+            finish();
+        } catch (...) {
+            // The transfer's own error is the one to report.
+        }
+        table.EnableControls();
+        throw;
+    }
+    try {
+        finish();
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
+}
+
+bool cellFilled(const RecordTable &table, const QString &field)
+{
+    const int index = table.FieldIndex(field);
+    return index >= 0 && table.CurrentRow() >= 0 && !table.IsNull(index);
+}
+
+} // namespace
+
+ProcessTableView *TfmMeasureMDI::ProcessTable() const
+{
+    MeasureHost *host = MeasureHost::Get();
+    TfmProcess *window = host ? host->ProcessWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    auto *self = const_cast<TfmMeasureMDI *>(this);
+    if (!self->m_processTable)
+        self->m_processTable = std::make_unique<tProcessWindowTable>();
+    self->m_processTable->SetWindow(window);
+    return m_processTable.get();
+}
+
+void TfmMeasureMDI::CollectTableFields(QStringList *fields, const QString &prefix, bool mapToTime)
+{
+    QString p = prefix;
+    p.remove(QLatin1Char('-'));
+    const ProcessTableView *table = ProcessTable();
+    if (!fields || !table)
+        return;
+    if (cbChoose->isHidden()) {
+        TfmMDI::CollectTableFields(fields, prefix, mapToTime);
+        return;
+    }
+    if (cbChoose->currentIndex() < 0)
+        return;
+    QString field = cbChoose->currentData().toString();
+    const bool time = p.startsWith(QLatin1String("_T_"));
+    const bool amplitude = p.startsWith(QLatin1String("_AMP_"));
+    if (ModelCode != QLatin1String("R541")) {
+        if (time)
+            field = QStringLiteral("_T") + field;
+        else if (amplitude)
+            field = QStringLiteral("_AMP") + field;
+    } else if (field.startsWith(QStringLiteral("_") + ModelCode)) {
+        if (time && mapToTime)
+            field = QStringLiteral("_T") + field;
+        else if (amplitude)
+            field = QStringLiteral("_AMP") + field;
+    } else if (!field.startsWith(p)) {
+        return;
+    }
+    // A column the mapping names but the table lacks is left out.
+    for (const QString &name : table->FieldNames())
+        if (name.compare(field, Qt::CaseInsensitive) == 0) {
+            fields->append(name);
+            return;
+        }
+}
+
+void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lineMarker,
+                                     LineMarker *staticMarker, XYLine *line, bool showTable,
+                                     LineMarker *hLineMarker, LineMarker *hStaticMarker)
+{
+    MeasureHost *host = MeasureHost::Get();
+    if (host)
+        host->ExecuteProcessAction();
+    TfmProcess *process = host ? host->ProcessWindow() : nullptr;
+    if (!process) {
+        // No processing window yet: the point is remembered for the export and a later table.
+        if (lineMarker)
+            ChosenPoints.push_back(lineMarker->Tag());
+        return;
+    }
+    if (process->GetVisiblePageCount() == 0 || !lineMarker || !line)
+        return;
+    if (!cbChoose->isHidden() && cbChoose->currentIndex() < 0) {
+        ShowMessage(this, QStringLiteral("Выберите ячейку таблицы для датчика."), Caption::Warning,
+                    QMessageBox::Warning);
+        cbChoose->setFocus();
+        return;
+    }
+
+    tProcessWindowTable grid(process);
+    RecordTable &table = *process->jvmdTable;
+    if (!table.Active())
+        return;
+    const QString code = SensorCode;
+    const auto collect = [this, &code](const QString &suffix, bool mapToTime, bool amplitude) {
+        Lists lists;
+        CollectTableFields(&lists.T, QStringLiteral("_T_") + code + suffix, mapToTime);
+        CollectTableFields(&lists.V, QStringLiteral("_") + code + suffix, mapToTime);
+        if (amplitude)
+            CollectTableFields(&lists.A, QStringLiteral("_AMP_") + code + suffix, mapToTime);
+        return lists;
+    };
+    const double origin = staticMarker ? staticMarker->Position() : 0.0;
+    const bool hasAmplitude = hLineMarker != nullptr;
+    const double a =
+        hasAmplitude ? hLineMarker->Position() - (hStaticMarker ? hStaticMarker->Position() : 0.0) : 0.0;
+    // A marker beyond the line's points names no point.
+    const auto inLine = [line](int k) { return k >= 0 && k < line->Count(); };
+    const auto enter = [&](const Lists &lists, int k) {
+        EnterGridValue(&grid, lists.T, line->X(k) - origin);
+        EnterGridValue(&grid, lists.V, line->Y(k));
+        if (hasAmplitude)
+            EnterGridValue(&grid, lists.A, a);
+    };
+    const int first = std::min(lineMarker->Tag(), staticMarker ? staticMarker->Tag() : lineMarker->Tag());
+    const int last = std::max(lineMarker->Tag(), staticMarker ? staticMarker->Tag() : lineMarker->Tag());
+
+    switch (int(process->Mode())) {
+    case TableMode::Edit: {
+        const Lists lists = collect(QString(), false, true);
+        if (lists.Empty() || !inLine(lineMarker->Tag()))
+            break;
+        const QString selected = grid.SelectedField();
+        table.Edit();
+        enter(lists, lineMarker->Tag());
+        table.Post();
+        if (host->PumpRunning())
+            grid.SelectField(selected);
+        break;
+    }
+    case TableMode::Append: {
+        if (!inLine(lineMarker->Tag()))
+            break;
+        try {
+            const Lists lists = collect(QString(), false, true);
+            bool fillCurrent = false;
+            for (const QStringList *list : {&lists.T, &lists.V, &lists.A})
+                for (const QString &field : *list)
+                    fillCurrent = fillCurrent || (table.CurrentRow() >= 0 && !cellFilled(table, field));
+            if (fillCurrent)
+                table.Edit();
+            else if (!lists.Empty())
+                table.Append();
+            enter(lists, lineMarker->Tag());
+            if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)
+                table.Post();
+        } catch (const Exception &error) {
+            // The point did not reach the table: say so instead of losing it unnoticed.
+            table.Cancel();
+            const QString text = QStringLiteral("Точка не добавлена в таблицу: ") + error.message();
+            SetStatusText(text);
+            LogToProgramLog(windowTitle() + QStringLiteral(": ") + text);
+        }
+        break;
+    }
+    case TableMode::Rewrite:
+    case TableMode::RewriteAppend: {
+        rangeTransfer(table, [&] {
+            bool appendRows = false;
+            const int n = line->Tag();
+            if (process->Mode() == TableMode::Rewrite && (n == 0 || n == 1)) {
+                process->ClearTableData();
+                appendRows = true;
+            }
+            Lists lists;
+            if (n != 0) {
+                lists = collect(QStringLiteral("_%1").arg(n), true, true);
+                if (lists.Empty()) {
+                    lists = collect(QString(), false, true);
+                    process->ClearTableData();
+                    appendRows = true;
+                }
+            } else {
+                lists = collect(QString(), false, true);
+            }
+            table.First();
+            for (int k = first; k <= last && inLine(k); ++k) {
+                // Past the last row a range longer than the table goes on in new rows.
+                if (appendRows || table.IsEmpty() || table.Eof())
+                    table.Append();
+                else
+                    table.Edit();
+                enter(lists, k);
+                if (table.State() == DataSetState::Insert)
+                    table.Post();
+                else
+                    table.Next();
+            }
+            table.CheckBrowseMode();
+        });
+        break;
+    }
+    case TableMode::RewriteMulti: {
+        rangeTransfer(table, [&] {
+            table.First();
+            Lists lists = collect(QString(), true, false);
+            // The first column pair whose first cell is empty takes the points.
+            for (QStringList *list : {&lists.T, &lists.V})
+                while (!list->isEmpty() && cellFilled(table, list->first()))
+                    list->removeFirst();
+            if (lists.T.isEmpty() && lists.V.isEmpty()) {
+                process->ClearTableData();
+                lists = collect(QString(), false, false);
+                table.First();
+            }
+            if (table.IsEmpty()) {
+                lists.T = lists.T.mid(0, 1);
+                lists.V = lists.V.mid(0, 1);
+            }
+            for (int k = first; k <= last && inLine(k); ++k) {
+                const bool append = table.IsEmpty() || table.Eof();
+                if (append)
+                    table.Append();
+                else
+                    table.Edit();
+                enter(lists, k);
+                if (append)
+                    table.Post();
+                table.Next();
+            }
+            table.CheckBrowseMode();
+        });
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (showTable)
+        process->ShowTablePage();
 }

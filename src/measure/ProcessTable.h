@@ -3,18 +3,10 @@
 // record table: column names in table order, the table mode, and the current row of a grid
 // being edited. The processing window and the record-table grid implement these; tests
 // use small tables of their own.
+#include "processing/ProcessDataSet.h" // the table modes
+
 #include <QString>
 #include <QStringList>
-
-// Table modes of the processing table.
-namespace TableMode
-{
-constexpr int Edit = 0;
-constexpr int Append = 1;
-constexpr int Rewrite = 2;
-constexpr int RewriteAppend = 3;
-constexpr int RewriteMulti = 4;
-} // namespace TableMode
 
 class ProcessTableView
 {

@@ -9,8 +9,19 @@
 
 class RecordTable;
 
-// The table page's mode, kept as its number (the tag of the table page).
-enum class TableMode { Edit = 0, Append = 1, Rewrite = 2, RewriteAppend = 3, RewriteMulti = 4 };
+// The table page's mode, kept as its number (the tag of the table page). A small class
+// rather than a scoped enum so that the measurement side, which passes the mode as a
+// number, compares and switches on the same names.
+class TableMode
+{
+public:
+    enum Value : int { Edit = 0, Append = 1, Rewrite = 2, RewriteAppend = 3, RewriteMulti = 4 };
+    constexpr TableMode(Value value = Edit) : m_value(value) {}
+    constexpr operator int() const { return m_value; }
+
+private:
+    Value m_value;
+};
 
 // The mode named by "tsTable.Mode" of the [Process] list in any letter case; a missing or
 // unknown name is Edit.

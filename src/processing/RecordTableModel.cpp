@@ -68,7 +68,8 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
     if (m_readOnly || field < 0)
         return flags;
     const FieldDef &def = m_table->Field(field);
-    if (!def.ReadOnly && !def.Calculated && def.Type != FieldType::AutoInc && def.Type != FieldType::Blob)
+    if (!def.ReadOnly && !m_readOnlyFields.contains(field) && !def.Calculated &&
+        def.Type != FieldType::AutoInc && def.Type != FieldType::Blob)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -147,4 +148,12 @@ void RecordTableModel::fieldChanged(int row, int field)
     const int column = ColumnOfField(field);
     if (row >= 0 && row < m_rows && column >= 0)
         Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+void RecordTableModel::SetFieldReadOnly(int field, bool readOnly)
+{
+    if (readOnly)
+        m_readOnlyFields.insert(field);
+    else
+        m_readOnlyFields.remove(field);
 }

@@ -5,6 +5,7 @@
 // (moving to another row, Enter) as a data grid does.
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 
 class RecordTable;
 
@@ -17,6 +18,9 @@ public:
     RecordTable *Table() const { return m_table; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool ReadOnly() const { return m_readOnly; }
+    // A field this view shows but does not let the user edit (the field itself stays
+    // writable for the owner's code).
+    void SetFieldReadOnly(int field, bool readOnly);
     int FieldOfColumn(int column) const; // -1 outside the columns
     int ColumnOfField(int field) const;  // -1 for a hidden field
 
@@ -45,4 +49,5 @@ private:
     QList<int> m_columns; // field of each column
     int m_rows = 0;       // the row count the views were last told
     bool m_readOnly = false;
+    QSet<int> m_readOnlyFields;
 };

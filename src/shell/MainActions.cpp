@@ -38,7 +38,7 @@ constexpr std::array kActions = {
                   Measure, false, "export", Ready, false},
     MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Later, false},
 
-    MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Later, false},
+    MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Ready, false},
     MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},
     MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Ready, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -31,9 +32,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class AppMessageEvent;
+class RecordTable;
 class SensorWindows;
 class TfmMeasureMDI;
 class TfmPreProcess;
+class TfmProcess;
 class tDevice;
 class tSettings;
 struct tDeviceInfo;
@@ -79,6 +82,18 @@ public:
     RelayReply ConnectByIndex(int index, const QString &command, int replySize);
     // Sub-item 0 (the model code) of the sensor-list line `index`; empty without one.
     QString SensorModelCode(int index) const override;
+
+    // --- the laboratory work and its processing window
+    // The processing window on the screen, or a new one set up from the current work's
+    // template and sized to two thirds of this window's client area.
+    TfmProcess *GetProcessForm();
+    // The processing window while there is one (measurement windows send points to it).
+    TfmProcess *ProcessWindow() const override;
+    void ExecuteProcessAction() override;
+    bool PumpRunning() const override;
+    // Binds the sensors of the current work to the measurement windows; nothing without one.
+    void ApplyExperiment();
+    void acDataProcessExecute();
 
     // --- the sensor list
     QTreeWidget *SensorList() const { return lvSensors; }
@@ -311,6 +326,11 @@ private:
     // One pass of the pump; `final`: the last pass at Stop, while the timer may be off.
     void pump(bool final);
     void stopAutoAdd();
+    // Start's part for the processing table: asks whether to clear it and, with automatic
+    // adding, detaches its recalculation for the run (or hides the window otherwise).
+    bool startProcessTable();
+    void updateProcessActions();
+    std::function<void(RecordTable &)> m_savedTableHandler;
     qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
     quint64 m_elapsedTenths = 0;
     bool m_pumpBusy = false;

@@ -2,6 +2,7 @@
 // rules that enable them.
 #include "shell/MainFM.h"
 
+#include "processing/ProcessFM.h"
 #include "shell/MainActions.h"
 #include "shell/ShellIcons.h"
 
@@ -68,6 +69,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureTest"), &TfmMain::acMeasureTestExecute},
         {QStringLiteral("acMeasureTable"), &TfmMain::acMeasureTableExecute},
         {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
+        {QStringLiteral("acDataProcess"), &TfmMain::acDataProcessExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);
@@ -207,6 +209,8 @@ void TfmMain::UpdateActions()
             ;
         else if (name.startsWith(QLatin1String("acWindow")))
             enabled = children;
+        else if (name == QLatin1String("acDataProcess"))
+            enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
         action->setEnabled(enabled);
     }
 }

@@ -11,6 +11,8 @@
 #include "measure/PreProcessFM.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
+#include "processing/RecordTable.h"
 #include "shell/InputQuery.h"
 
 #include <QAction>
@@ -130,6 +132,7 @@ void TfmMain::acMeasureStartExecute()
         return;
     }
     cbMode->setEnabled(false);
+    startProcessTable();
 
     // Every window prepares itself; one that refuses (an averaging count it cannot use, for
     // instance) reports why, and then no device is started.
@@ -146,6 +149,10 @@ void TfmMain::acMeasureStartExecute()
         for (TfmMeasureMDI *window : started)
             window->StopMeasure();
         cbMode->setEnabled(true);
+        if (TfmProcess *process = ProcessWindow(); process && m_savedTableHandler) {
+            process->jvmdTable->AfterPost = process->jvmdTable->AfterDelete = m_savedTableHandler;
+            m_savedTableHandler = {};
+        }
         throw;
     }
 
@@ -160,6 +167,8 @@ void TfmMain::acMeasureStartExecute()
     Action(QStringLiteral("acMeasureStart"))->setEnabled(false);
     lvSensors->setEnabled(false);
     Action(QStringLiteral("acMeasureStop"))->setEnabled(true);
+    if (TfmProcess *process = ProcessWindow(); process && Action(QStringLiteral("acDataProcess"))->isEnabled())
+        process->UpdateActions();
 }
 
 void TfmMain::acMeasureStopExecute()
@@ -182,16 +191,6 @@ void TfmMain::acMeasureStopExecute()
     if (TfmPreProcess *presentation = GetPresentationWindow())
         presentation->StopMeasure();
     stopAutoAdd();
-}
-
-void TfmMain::stopAutoAdd()
-{
-    // With automatic point adding the processing table keeps an empty row open for the next
-    // point; Stop removes that row. Only the empty placeholder row may go: a row that holds
-    // a measured point stays. The processing window joins the program later; until then
-    // there is nothing to do.
-    if (!m_processWindow)
-        return;
 }
 
 void TfmMain::PacketQueued()

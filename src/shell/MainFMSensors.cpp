@@ -139,7 +139,8 @@ int TfmMain::ListDevice(tDevice *device, const tDeviceInfo &info, int first)
         if (answers)
             line->setCheckState(0, Qt::Checked);
     }
-    // The chosen laboratory work is bound to the new windows here once windows exist.
+    // The chosen laboratory work takes the new windows too.
+    ApplyExperiment();
     return count;
 }
 

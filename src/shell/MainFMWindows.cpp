@@ -6,11 +6,13 @@
 #include "catalogue/MainDM.h"
 #include "core/SettingValue.h"
 #include "core/Settings.h"
+#include "measure/MeasureMDIFM.h"
 #include "platform/LanguageFile.h"
 #include "platform/LanguageName.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/FormTranslator.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
 #include "shell/AboutFM.h"
 
 #include <QAction>
@@ -144,24 +146,39 @@ void TfmMain::acMeasureChooseExperimentExecute()
         return;
     // An unreadable catalogue file ends the action with its error.
     TfmExperiment chooser(this, m_catalogueFileName);
+    // A new choice starts from nothing: the previous work's processing window and column
+    // choosers go.
+    delete m_processWindow.data();
+    m_savedTableHandler = {};
+    const QList<TfmMeasureMDI *> windows = MeasureWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        (*it)->ResetTableChooser();
     const bool chosen = chooser.exec() == QDialog::Accepted && chooser.SelectedID() != -1;
     if (!chosen) {
         m_experimentID = -1;
         setWindowTitle(GetTitle());
         FreeReportWindow(true);
-        Action(QStringLiteral("acDataReport"))->setEnabled(false);
+        UpdateActions();
         return;
     }
     if (chooser.SelectedID() != m_experimentID)
         FreeReportWindow(false); // the report belonged to the work chosen before
     m_experimentID = chooser.SelectedID();
-    Action(QStringLiteral("acDataReport"))->setEnabled(true);
     const tMyExperiment work = dmMain->Experiments.Get(m_experimentID);
     setWindowTitle(GetTitle() + QStringLiteral(" - [") + work.Name + QLatin1Char(']'));
     const QString hint = work.Process.Value(QStringLiteral("ExternalAppHint"));
     QAction *runExt = Action(QStringLiteral("acServiceRunExt"));
     runExt->setToolTip(hint.isEmpty() ? QStringLiteral("Запустить внешнюю программу") : hint);
     runExt->setStatusTip(runExt->toolTip());
-    // The work's windows (camera, processing, presentation, report) and the binding of
-    // the measurement windows to its sensors come with those windows.
+    // The processing window exists from now on, whatever the work's options say.
+    GetProcessForm();
+    ApplyExperiment();
+    const QString arrange = work.Process.Value(QStringLiteral("WindowArrange")).toUpper();
+    if (arrange == QLatin1String("TILE_VERTICAL"))
+        Action(QStringLiteral("acWindowTileVertical"))->trigger();
+    else if (arrange == QLatin1String("TILE_HORIZONTAL"))
+        Action(QStringLiteral("acWindowTileHorizontal"))->trigger();
+    else if (arrange == QLatin1String("CASCADE"))
+        Action(QStringLiteral("acWindowCascade"))->trigger();
+    UpdateActions();
 }

@@ -1,4 +1,4 @@
-#include "measure/DataExport.h"
+#include "processing/DataExport.h"
 
 #include "core/Exceptions.h"
 #include "platform/ReplaceFile.h"

@@ -1,0 +1,153 @@
+#pragma once
+// The processing window: a separate window kept on top of the others where the points of a
+// laboratory work are collected and worked on. Its pages (source data, intermediate data,
+// the table with its footers and check frames, the charts, the statistics) are built by
+// Setup from the work's processing template; the window holds the widgets and wires them
+// to the table logic (data sets, footers, formula columns, recalculation, statistics).
+#include "catalogue/ExperimentWindows.h"
+#include "catalogue/MyExperiment.h"
+#include "processing/ChartPoints.h"
+#include "processing/CheckFrames.h"
+#include "processing/ProcessFooters.h"
+#include "processing/ProcessSettings.h"
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class DataGrid;
+class ProcessChartPage;
+class ProcessCheckPanel;
+class TfmLinearization;
+class QAction;
+class QFileDialog;
+class QHBoxLayout;
+class QTabWidget;
+class QToolBar;
+class RecordTable;
+class ValueListEditor;
+struct TableRecalcHooks;
+struct tCalcFieldsHooks;
+
+class TfmProcess : public QWidget, public tExperimentProcessWindow
+{
+    Q_OBJECT
+public:
+    // The owner is the main window; the window stays a window of its own above it.
+    explicit TfmProcess(QWidget *owner = nullptr);
+    ~TfmProcess() override;
+
+    // Builds every page from the work's template. Called once, right after construction.
+    void Setup(const tMyExperiment &work) override;
+
+    // --- Components ---------------------------------------------------------------------
+    QTabWidget *pcProcess = nullptr;
+    QWidget *tsSourceData = nullptr, *tsTempData = nullptr, *tsTable = nullptr, *tsChart = nullptr,
+            *tsStat = nullptr;
+    QToolBar *tlbSource = nullptr, *tlbTable = nullptr, *tlbStat = nullptr;
+    ValueListEditor *vleSource = nullptr, *vleTemp = nullptr;
+    DataGrid *dbgeTable = nullptr, *dbgeStat = nullptr;
+    RecordTable *jvmdTable = nullptr, *jvmdStat = nullptr;
+    ProcessCheckPanel *pnCheck = nullptr; // the check frames under the table
+    QFileDialog *sdData = nullptr, *sdPicture = nullptr;
+
+    QAction *acTableFillIncNew = nullptr, *acTableDropRecord = nullptr, *acTableClearTable = nullptr,
+            *acTableExportTable = nullptr, *acTableExportPicture = nullptr, *acTableAddStat = nullptr,
+            *acTableSavePoint = nullptr, *acTableRunExternal = nullptr;
+    QAction *acStatClearTable = nullptr, *acStatDropRecord = nullptr, *acStatExportTable = nullptr,
+            *acStatExportPicture = nullptr;
+
+    // --- State read by the other windows ------------------------------------------------
+    const tMyExperiment &Work() const { return m_work; }
+    const ProcessSettings &Settings() const { return m_settings; }
+    TableMode Mode() const { return m_settings.Mode; }
+    // Lets the two-temperature window switch the mode while it transfers.
+    void SetMode(TableMode mode) { m_settings.Mode = mode; }
+    int ChartCount() const { return m_settings.ChartCount; }
+    // The page of chart i; null without one.
+    ProcessChartPage *ChartPage(int chart) const { return m_chartPages.value(chart); }
+    // The linearization dialog of a "_Linearization..." column; null for other columns.
+    TfmLinearization *Linearization(const QString &fieldName) const;
+    QList<tProcessCheck *> CheckFrames() const;
+    // Pages whose tab shows; with none the window takes no points.
+    int GetVisiblePageCount() const;
+    // Shows the window in its normal state and makes the table page the active one.
+    void ShowTablePage();
+
+    // --- Recalculation -----------------------------------------------------------------
+    // The after-post and after-delete handlers of the two data sets (footers, first and last
+    // values, formula columns when the work asks, check values, charts).
+    void jvmdTableAfterPostDelete(RecordTable &table);
+    void jvmdStatAfterPostDelete(RecordTable &stat);
+    // A source or intermediate value changed (or a check frame's answer turned right): the
+    // formula columns of every record again, then the table's recalculation.
+    void vleSourceStringsChange();
+    // The variable-list pieces of the formulas.
+    QString SourceVariables() const;
+    QString TempVariables() const;
+    QString StatFooterVariables() const;
+    QString TableFooterVariables() const;
+    // "Chart<i>_" + each line of every chart's results.
+    QString ChartVariables() const;
+
+    // --- Operations ---------------------------------------------------------------------
+    // Empties the table and refills its preset rows, then recalculates; no question (the
+    // caller asked, or the table mode rewrites the table by design).
+    void ClearTableData();
+    // Runs every action's update handler.
+    void UpdateActions();
+    // Writes the grid, title line and one line per record, as tab-separated text into a
+    // file the user chooses.
+    void ExportGridText(DataGrid *grid);
+    // Saves what the widget shows as a BMP picture under a name the user chooses.
+    void ExportPicture(QWidget *control);
+
+    // --- Handlers of actions (user actions only) ----------------------------------------
+    void acTableDropRecordExecute();
+    void acTableClearTableExecute();
+    void acTableAddStatExecute();
+    void acTableSavePointExecute();
+    void acTableFillIncNewExecute();
+    void acStatDropRecordExecute();
+    void acStatClearTableExecute();
+    void acTableExportTableExecute();
+    void acTableExportPictureExecute();
+    void acStatExportTableExecute();
+    void acStatExportPictureExecute();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createPages();
+    void createActions();
+    QAction *action(const char *name, const QString &caption, const QString &hint,
+                    void (TfmProcess::*handler)());
+    void setupTablePage();
+    void setupStatPage();
+    void setupCheckFrames();
+    void setupCharts();
+    void setupLinearization();
+    void dbgeTableTitleClick(int column);
+    // The table moved to another record: the check values over that record.
+    void jvdsTableDataSetScrolled();
+    tCalcFieldsHooks calcFieldsHooks() const;
+    void attachTableEvents();
+    void attachStatEvents();
+    void showFooters(DataGrid *grid, const ProcessFooters &footers);
+    // `fromTable`: the points go to the charts as the table's (interval markers follow).
+    TableRecalcHooks recalcHooks(bool fromTable);
+    bool confirm(const QString &question);
+    // Runs an action handler and shows its error.
+    void guarded(void (TfmProcess::*handler)());
+
+    tMyExperiment m_work;
+    ProcessSettings m_settings;
+    ProcessFooters m_tableFooters, m_statFooters;
+    QList<ChartPointCache> m_tableCaches, m_statCaches;
+    QList<ProcessChartPage *> m_chartPages;
+    QMap<QString, TfmLinearization *> m_linearization; // by field name, owned by the window
+};

@@ -1,0 +1,201 @@
+// The processing window's data-set events and the recalculation after every post and
+// delete, wired to the table logic.
+#include "processing/ProcessFM.h"
+
+#include "processing/CalcFields.h"
+#include "processing/CalcFieldsNeighbours.h"
+#include "processing/CalcFieldsSettings.h"
+#include "processing/CalcFieldsVariables.h"
+#include "processing/CheckValues.h"
+#include "processing/DataGrid.h"
+#include "processing/LinearizationFM.h"
+#include "processing/ProcessChartPage.h"
+#include "processing/ProcessCheckPanel.h"
+#include "processing/ProcessTableActions.h"
+#include "processing/RecordTable.h"
+#include "processing/StatRecalc.h"
+#include "processing/TableRecalc.h"
+#include "processing/ValueListEditor.h"
+
+#include <QTabWidget>
+
+namespace
+{
+
+QList<tFooterValue> footerValues(const ProcessFooters &footers)
+{
+    QList<tFooterValue> values;
+    for (int f = 0; f < footers.FieldCount(); ++f) {
+        const QList<ProcessFooter> &list = footers.Footers(f);
+        for (int j = 0; j < list.size(); ++j)
+            values.append({f, j, list[j].Value, list[j].DisplayFormat, list[j].Kind});
+    }
+    return values;
+}
+
+} // namespace
+
+QString TfmProcess::SourceVariables() const
+{
+    return GetSourceVariables(vleSource->Rows(), m_settings.SourcePage);
+}
+
+QString TfmProcess::TempVariables() const
+{
+    return GetTempVariables(vleTemp->Rows(), m_work.ID);
+}
+
+QString TfmProcess::StatFooterVariables() const
+{
+    return GetStatFooterVariables(footerValues(m_statFooters));
+}
+
+QString TfmProcess::TableFooterVariables() const
+{
+    return GetTableFooterVariables(footerValues(m_tableFooters));
+}
+
+void TfmProcess::attachTableEvents()
+{
+    RecordTable &table = *jvmdTable;
+    const auto calcHooks = [this] { return calcFieldsHooks(); };
+    table.BeforeInsert = [this](RecordTable &t) {
+        if (m_work.ID == 8 || m_work.ID == 13)
+            vleTemp->SetRows({});
+        if (!TableAcceptsInsert(t, m_settings.Mode))
+            return false;
+        QList<tNamedValue> rows = vleTemp->Rows();
+        StoreNeighbourValues(t, false, m_settings.TempPage, rows);
+        if (!m_settings.TempPage)
+            vleTemp->SetRows(rows);
+        return true;
+    };
+    table.AfterInsert = [](RecordTable &t) { ApplyDefaultExpressions(t); };
+    table.BeforeEdit = [this](RecordTable &t) {
+        QList<tNamedValue> rows = vleTemp->Rows();
+        StoreNeighbourValues(t, true, m_settings.TempPage, rows);
+        if (!m_settings.TempPage)
+            vleTemp->SetRows(rows);
+    };
+    table.BeforePost = [this, calcHooks](RecordTable &t) {
+        const int fieldCount = m_work.Table.IntValue(QStringLiteral("FieldCount"), 0);
+        CalcFields(t, SourceVariables() + StatFooterVariables() + TempVariables(), calcHooks(), fieldCount);
+    };
+    table.AfterPost = table.AfterDelete = [this](RecordTable &t) { jvmdTableAfterPostDelete(t); };
+    table.AfterScroll = [this](RecordTable &) { jvdsTableDataSetScrolled(); };
+}
+
+tCalcFieldsHooks TfmProcess::calcFieldsHooks() const
+{
+    tCalcFieldsHooks hooks;
+    hooks.WaitsForCheck = [this](int field) { return pnCheck->ColumnWaits(field); };
+    hooks.LinearizationFormula = [this](const QString &name) {
+        const TfmLinearization *dialog = Linearization(name);
+        return dialog ? dialog->GetFunction() : QString();
+    };
+    return hooks;
+}
+
+QString TfmProcess::ChartVariables() const
+{
+    QList<QList<tChartCoefficient>> charts;
+    for (const ProcessChartPage *page : m_chartPages)
+        charts.append(page->Coefficients());
+    return GetChartVariables(charts);
+}
+
+void TfmProcess::jvdsTableDataSetScrolled()
+{
+    if (!pnCheck->Shown() || !jvmdTable->Active() || jvmdTable->CurrentRow() < 0)
+        return;
+    tRecordListOptions everything;
+    pnCheck->UpdateCheckValues(SourceVariables() + StatFooterVariables() + TempVariables() +
+                               ChartVariables() + GetRecordVariables(*jvmdTable, everything) +
+                               TableFooterVariables());
+}
+
+void TfmProcess::attachStatEvents()
+{
+    RecordTable &stat = *jvmdStat;
+    stat.BeforePost = [this](RecordTable &s) {
+        const QString pieces = SourceVariables() + StatFooterVariables() + TempVariables();
+        RecordChanged(s, pieces, {}, !m_settings.StatEditable);
+    };
+    stat.AfterPost = stat.AfterDelete = [this](RecordTable &s) { jvmdStatAfterPostDelete(s); };
+}
+
+TableRecalcHooks TfmProcess::recalcHooks(bool fromTable)
+{
+    TableRecalcHooks hooks;
+    hooks.SourceVariables = [this] { return SourceVariables(); };
+    hooks.StatFooterVariables = [this] { return StatFooterVariables(); };
+    hooks.TempVariables = [this] { return TempVariables(); };
+    hooks.TableFooterVariables = [this] { return TableFooterVariables(); };
+    hooks.SetTempValue = [this](const QString &name, const QString &value) {
+        vleTemp->SetValue(name, value);
+    };
+    if (pnCheck->Shown())
+        hooks.UpdateCheckValues = [this](const QString &variables) { pnCheck->UpdateCheckValues(variables); };
+    hooks.ChartFilled = [this, fromTable](int chart, const ChartPointList &points) {
+        if (ProcessChartPage *page = m_chartPages.value(chart))
+            page->SetPoints(points, fromTable);
+    };
+    return hooks;
+}
+
+void TfmProcess::jvmdTableAfterPostDelete(RecordTable &table)
+{
+    TableRecalcSettings settings;
+    settings.WorkId = m_work.ID;
+    settings.RecalcTable = m_work.Process.IsTrue(QStringLiteral("RecalcTable"));
+    settings.Mode = m_settings.Mode;
+    settings.ChartRecalc = m_settings.ChartRecalc;
+    settings.Charts = m_settings.Charts;
+    settings.Caches = &m_tableCaches;
+    RecalcAfterTableChange(table, m_tableFooters, settings, recalcHooks(true));
+    if (&table == jvmdTable)
+        showFooters(dbgeTable, m_tableFooters);
+    UpdateActions();
+}
+
+void TfmProcess::jvmdStatAfterPostDelete(RecordTable &stat)
+{
+    if (!jvmdTable->Active())
+        return;
+    StatRecalcSettings settings;
+    settings.WorkId = m_work.ID;
+    settings.RecalcStat = m_work.Process.IsTrue(QStringLiteral("RecalcStat"));
+    settings.Mode = m_settings.Mode;
+    settings.ChartRecalc = m_settings.ChartRecalc;
+    settings.StartChartIndex = m_settings.StartChartIndex;
+    settings.Charts = m_settings.Charts;
+    settings.Caches = &m_statCaches;
+    RecalcAfterStatChange(stat, m_statFooters, *jvmdTable, settings, recalcHooks(false));
+    showFooters(dbgeStat, m_statFooters);
+    UpdateActions();
+}
+
+void TfmProcess::vleSourceStringsChange()
+{
+    if (!jvmdTable->Active())
+        return;
+    jvmdTable->CheckBrowseMode();
+    const tCalcFieldsHooks hooks = calcFieldsHooks();
+    try {
+        RecalcAllRecords(*jvmdTable, SourceVariables() + StatFooterVariables() + TempVariables(), hooks);
+    } catch (...) {
+        jvmdTableAfterPostDelete(*jvmdTable);
+        throw;
+    }
+    jvmdTableAfterPostDelete(*jvmdTable);
+}
+
+void TfmProcess::ClearTableData()
+{
+    if (!jvmdTable->Active())
+        return;
+    ClearTable(*jvmdTable, [](const QString &) { return true; });
+    ApplyTableSettings(*jvmdTable, m_work.Table.Lines());
+    if (jvmdTable->AfterPost)
+        jvmdTable->AfterPost(*jvmdTable);
+}
