@@ -207,4 +207,7 @@ void TfmMain::UpdateActions()
             enabled = children;
         action->setEnabled(enabled);
     }
+    // The point actions, once a manual mode has shown them.
+    if (Action(QStringLiteral("acMeasureSavePoint"))->isVisible())
+        acMeasureSavePointUpdate();
 }
