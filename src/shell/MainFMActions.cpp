@@ -213,4 +213,7 @@ void TfmMain::UpdateActions()
             enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
         action->setEnabled(enabled);
     }
+    // The point actions, once a manual mode has shown them.
+    if (Action(QStringLiteral("acMeasureSavePoint"))->isVisible())
+        acMeasureSavePointUpdate();
 }

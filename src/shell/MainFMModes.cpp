@@ -117,6 +117,8 @@ void TfmMain::cbModeChange()
         action->setVisible(byPress);
         action->setEnabled(byPress);
     }
+    if (byPress)
+        acMeasureSavePointUpdate(); // pressed only while a measurement runs
 
     QString caption = QStringLiteral("t, c");
     bool marks = false;

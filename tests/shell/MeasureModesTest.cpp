@@ -144,6 +144,7 @@ TEST_F(MeasureModesTest, ManualModesCloseTwoStateWindowsAndTimeModeRestoresTheAx
     EXPECT_TRUE(gate.isNull());
     EXPECT_EQ(calibrated->Plot0->BottomAxis()->Caption(), QStringLiteral("Значение"));
     EXPECT_TRUE(main->Action(QStringLiteral("acMeasureSavePoint"))->isVisible());
+    EXPECT_FALSE(main->Action(QStringLiteral("acMeasureSavePoint"))->isEnabled()); // no measurement runs
 
     SetMode(MeasureMode::Time);
     EXPECT_EQ(calibrated->Plot0->BottomAxis()->Caption(), QStringLiteral("t, c"));
