@@ -95,7 +95,7 @@ QByteArray SensorEmulator::AnswerConnect(int port, const QByteArray &command)
     if ((modelled && modelled->refused) || Refuses(sensor, command, period)) {
         record.refused = true;
         m_connectLog.append(record);
-        if (hub && modelled && !modelled->answer.isEmpty())
+        if (hub && modelled && modelled->refused && !modelled->answer.isEmpty())
             return Pad39(modelled->answer);
         return hub ? Pad39("CONNECT: Error") : QByteArray(1, char(1));
     }

@@ -88,6 +88,11 @@ public:
             settings.period = kPeriodUs;
             engine.SetSensor(Port(index), settings);
         }
+        // The second hub's other ports hold no sensor (by default they hold generic ones).
+        QList<emu::PortConfig> ports = second.Engine().Ports();
+        for (int port = kModels.size() - 4; port < ports.size(); ++port)
+            ports[port] = emu::PortConfig::Empty();
+        second.Engine().SetPorts(ports);
         for (emu::PtyEmulator *pty : {&first, &second}) {
             emu::InfoFields info;
             info.name = "HX47";
