@@ -6,6 +6,7 @@
 // After a run, clicks place the line and reference markers and read the points out; the
 // table button sends the marked point to the processing table.
 #include "measure/DatCMeasureMDIFM.h"
+#include "measure/PresentationHost.h"
 
 class LineMarker;
 class QLabel;
@@ -14,7 +15,7 @@ class QToolButton;
 class XYLine;
 class XYPlot;
 
-class TfmCalibratedSensor : public TfmDatCMeasureMDI
+class TfmCalibratedSensor : public TfmDatCMeasureMDI, public PresentationSource
 {
     Q_OBJECT
 public:
@@ -45,6 +46,11 @@ public:
     void GetDataAsText(QStringList &lines) override;
     void SetXRange(double min, double max) override;
     void SetYRange(double min, double max) override;
+
+    // The curve and markers the presentation windows read and mirror.
+    XYLine *SourceLine() override { return Line0; }
+    LineMarker *SourceLineMarker() override { return LineMarker0; }
+    LineMarker *SourceStaticMarker() override { return StaticMarker0; }
 
     // A raw ADC value through CalibrationTable, clamped to TableMin..TableMax; the raw
     // value itself while the table cannot convert (fewer than two points).

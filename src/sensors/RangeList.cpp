@@ -13,7 +13,7 @@ std::optional<QString> RangeList::NextQuery() const
 {
     if (Ended())
         return std::nullopt;
-    return QStringLiteral("MINMAX=") + QString::number(m_items.size());
+    return m_query + QString::number(m_items.size());
 }
 
 void RangeList::TakeReply(const QString &reply)

@@ -13,6 +13,10 @@ class RangeList
 public:
     static constexpr int MaxRanges = 16;
 
+    // `query` is followed by the range index: "MINMAX=" or, for sensors that take a blank,
+    // "MINMAX ".
+    explicit RangeList(const QString &query = QStringLiteral("MINMAX=")) : m_query(query) {}
+
     void Reset();
     // The next query while the listing goes on; nullopt once it ended.
     std::optional<QString> NextQuery() const;
@@ -30,6 +34,7 @@ public:
     static std::optional<int> ActiveIndexOf(const QString &reply);
 
 private:
+    QString m_query;
     QStringList m_items;
     bool m_ended = false;
 };

@@ -1,10 +1,12 @@
 #include "sensors/SensorWindowClasses.h"
 
+#include "sensors/CalibratedChoiceWindows.h"
 #include "sensors/D371FM.h"
 #include "sensors/D377FM.h"
 #include "sensors/DatAMeasureMDIFM.h"
 #include "sensors/DatSensorFM.h"
 #include "sensors/G547FM.h"
+#include "sensors/G847FM.h"
 #include "sensors/G881FM.h"
 #include "sensors/G886FM.h"
 #include "sensors/H888FM.h"
@@ -23,6 +25,7 @@
 #include "sensors/N747FM.h"
 #include "sensors/F347FM.h"
 #include "sensors/R541FM.h"
+#include "sensors/R647FM.h"
 #include "sensors/S947V2FM.h"
 #include "sensors/S961FM.h"
 #include "sensors/UnknownFM.h"
@@ -68,6 +71,17 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmF347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmF347); }},
     {"TfmR541", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR541); }},
     {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
+    {"TfmR641", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR641); }},
+    {"TfmV347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV347); }},
+    {"TfmQ347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmQ347); }},
+    {"TfmH541", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH541); }},
+    {"TfmQ341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmQ341); }},
+    {"TfmO347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmO347); }},
+    {"TfmH547", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH547); }},
+    {"TfmR647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR647); }},
+    {"TfmG847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG847); }},
+    {"TfmMagnetSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmMagnetSensor); }},
+    {"TfmV847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV847); }},
 };
 } // namespace
 

@@ -95,7 +95,7 @@ std::optional<ModelReply> StatefulSensor::Answer(const QByteArray &command)
         return ModelReply{true, {}};
     if (const auto text = m_texts.constFind(command); text != m_texts.constEnd())
         return TextReply(text.value());
-    if (command.startsWith("MINMAX=")) {
+    if (command.startsWith("MINMAX=") || command.startsWith("MINMAX ")) {
         bool number = false;
         const int index = command.mid(7).toInt(&number);
         if (!number || index < 0 || m_ranges.isEmpty())
