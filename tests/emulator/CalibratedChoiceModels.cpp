@@ -29,7 +29,7 @@ std::shared_ptr<StatefulSensor> MakeR641()
 {
     using S = StatefulSensor::Shape;
     auto sensor = tableSensor("L"); // the limits follow the active range
-    sensor->Define("RANGE", "0", S::Number, {"0", "1"});
+    sensor->Define("RANGE", "0", S::Letter, {"0", "1"});
     sensor->SetRanges({"-300,300", "-3000,3000"});
     sensor->Define("VOLTAGE", "D", S::Letter, {"D", "A"});
     return sensor;
