@@ -57,7 +57,7 @@ const CalibratedChoiceModel models[] = {
      .maxY = 3000,
      .ticks = 13,
      .choices = {rangeR641, voltageR641}},
-    {.className = "TfmV347", .tableInit = true, .choices = {measureV347}},
+    {.className = "TfmV347", .leftCaption = "a, °", .tableInit = true, .choices = {measureV347}},
     {.className = "TfmQ347",
      .leftCaption = "F, Н",
      .tableInit = true,
@@ -119,7 +119,7 @@ TfmCalibratedChoiceSensor::TfmCalibratedChoiceSensor(const CalibratedChoiceModel
     : TfmCalibratedSensor(parent), Model(model)
 {
     if (model.leftCaption)
-        Plot0->LeftAxis()->SetCaption(QString::fromUtf8(model.leftCaption));
+        setOwnCaption(QString::fromUtf8(model.leftCaption));
     MinY = model.minY;
     MaxY = model.maxY;
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
@@ -243,7 +243,7 @@ void TfmCalibratedChoiceSensor::OnChoice(int which, const QString &reply, bool &
         if (item >= 0 && item < box->count()) {
             box->setCurrentIndex(item);
             if (choice.captions[item])
-                Plot0->LeftAxis()->SetCaption(QString::fromUtf8(choice.captions[item]));
+                setOwnCaption(QString::fromUtf8(choice.captions[item]));
         } else if (!choice.letters) {
             // A digit beyond the items: the sensor's range is none of those listed.
             box->setCurrentIndex(-1);
@@ -251,6 +251,21 @@ void TfmCalibratedChoiceSensor::OnChoice(int which, const QString &reply, bool &
     }
     QueryLimits();
     handled = true;
+}
+
+void TfmCalibratedChoiceSensor::setOwnCaption(const QString &caption)
+{
+    m_ownCaption = caption;
+    Plot0->LeftAxis()->SetCaption(caption);
+}
+
+void TfmCalibratedChoiceSensor::OnGetUnits(const QString &command, const QString &reply, bool &handled)
+{
+    TfmCalibratedSensor::OnGetUnits(command, reply, handled);
+    // The model's own caption names the quantity; the sensor's caption and units are kept
+    // but do not replace it.
+    if (!m_ownCaption.isEmpty())
+        Plot0->LeftAxis()->SetCaption(m_ownCaption);
 }
 
 void TfmCalibratedChoiceSensor::ChoiceChange(int which)
@@ -270,7 +285,7 @@ void TfmCalibratedChoiceSensor::ChoiceChange(int which)
         return;
     }
     if (item < 2 && choice.captions[item])
-        Plot0->LeftAxis()->SetCaption(QString::fromUtf8(choice.captions[item]));
+        setOwnCaption(QString::fromUtf8(choice.captions[item]));
     SendCommand(QString::fromLatin1(choice.key) + QLatin1Char('=') + value, 0);
 }
 

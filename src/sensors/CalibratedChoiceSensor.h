@@ -78,6 +78,7 @@ public:
     QComboBox *Choice(const char *name) const;
 
     void Init() override;
+    void OnGetUnits(const QString &command, const QString &reply, bool &handled) override;
     void StartMeasure() override;
     void StopMeasure() override;
     void InitExperiment(const tMySensor &sensor) override;
@@ -88,6 +89,10 @@ public:
     void ChoiceChange(int which);
     void sbBalanceClick();
     void tmBalanceTimer();
+
+private:
+    QString m_ownCaption; // the caption the model set last
+    void setOwnCaption(const QString &caption);
 
 protected:
     void QueryLimits();
