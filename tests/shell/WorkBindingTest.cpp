@@ -30,7 +30,7 @@ namespace
 const char *const kScenario =
     "[General]\r\nID=40\r\nParentID=-1\r\nName=40. Binding\r\nVisible=1\r\nSensorCount=2\r\n"
     "[Process]\r\ntsTable.TabVisible=true\r\ntsTable.Mode=Append\r\nUseAutoAdd=true\r\n"
-    "WindowArrange=cascade\r\n"
+    "WindowArrange=cascade\r\nExternalApp=run.sh\r\n"
     "[Table]\r\nFieldCount=3\r\nField0_Name=_T_D347\r\nField0_Type=Float\r\n"
     "Field0_Visible=True\r\nField1_Name=_D347\r\nField1_Type=Float\r\nField1_Visible=True\r\n"
     "Field2_Name=:_D347*2\r\nField2_Type=Float\r\nField2_Visible=True\r\n"
@@ -174,6 +174,31 @@ TEST_F(WorkBindingTest, PointsReachTheTableAndStopKeepsThem)
     ASSERT_EQ(table.RecordCount(), 2);
     EXPECT_DOUBLE_EQ(table.AsFloatAt(1, 1), 20);
     EXPECT_DOUBLE_EQ(table.AsFloatAt(1, 2), 40);
+}
+
+// The work's external program runs from the program's folder, with no shell; a file
+// outside that folder is refused with a message.
+TEST_F(WorkBindingTest, TheExternalProgramStaysInsideTheProgramsFolder)
+{
+    QFile script(folder->path("run.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ran > ran.txt\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    Choose(true);
+    QAction *run = main->Action("acServiceRunExt");
+    ASSERT_TRUE(run->isEnabled());
+    run->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(folder->path("ran.txt")); }, 10000));
+    EXPECT_TRUE(BoxRecorder::boxes().isEmpty());
+
+    for (const char *outside : {"../run.sh", "/bin/sh", "missing.sh"}) {
+        BoxRecorder::boxes().clear();
+        dmMain->Experiments.Put(40).Process = tNameValueList({QStringLiteral("ExternalApp=") + outside});
+        run->trigger();
+        ASSERT_EQ(BoxRecorder::boxes().size(), 1) << outside;
+        EXPECT_TRUE(BoxRecorder::boxes()[0].text.contains(QString::fromLatin1(outside))) << outside;
+    }
 }
 
 } // namespace
