@@ -42,7 +42,7 @@ constexpr std::array kActions = {
     MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},
     MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Ready, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,
-                  true, "runext", Later, false},
+                  true, "runext", Ready, false},
     MainActionRow{"acServiceContinue", "&Продолжить кривую...", "",
                   "Заменить или продолжить кривую на графике", Service, false, "continue", Later, true},
     MainActionRow{"acMeasureFlash", "&Прошивка...", "Ctrl+Alt+X", "Обновление прошивки", Service, true,

@@ -94,6 +94,9 @@ public:
     // Binds the sensors of the current work to the measurement windows; nothing without one.
     void ApplyExperiment();
     void acDataProcessExecute();
+    // Starts the work's ExternalApp, a file inside the program's folder: a program with no
+    // arguments (never through a shell), any other file with the desktop's own viewer.
+    void acServiceRunExtExecute();
 
     // --- the sensor list
     QTreeWidget *SensorList() const { return lvSensors; }

@@ -4,6 +4,7 @@
 
 #include "catalogue/MainDM.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
 #include "processing/ProcessFM.h"
@@ -11,10 +12,15 @@
 #include "processing/RecordTableModel.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace
 {
@@ -80,6 +86,26 @@ void TfmMain::acDataProcessExecute()
     TfmProcess *window = GetProcessForm();
     window->showNormal();
     window->raise();
+}
+
+void TfmMain::acServiceRunExtExecute()
+{
+    const QString value = currentWork(m_experimentID).Process.Value(QStringLiteral("ExternalApp")).trimmed();
+    if (value.isEmpty())
+        return;
+    // Only files of the program's own folder run: a work file cannot start anything else.
+    const QString folder = QDir(ProgramFolder()).canonicalPath();
+    const QFileInfo file(QDir(folder).absoluteFilePath(value));
+    const QString path = file.canonicalFilePath();
+    if (path.isEmpty() || !path.startsWith(folder + u'/')) {
+        ShowError(this, QStringLiteral("Внешняя программа \"%1\" не найдена в папке программы.").arg(value));
+        return;
+    }
+    const bool started = file.isExecutable() && !file.isDir()
+                             ? QProcess::startDetached(path, {}, folder)
+                             : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!started)
+        ShowError(this, QStringLiteral("Невозможно запустить внешнюю программу \"%1\".").arg(value));
 }
 
 void TfmMain::ApplyExperiment()
