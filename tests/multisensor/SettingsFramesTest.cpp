@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -264,6 +265,11 @@ TEST(SettingsDialog, PagesCaptionsAndCancelRestoresEveryFrame)
     EXPECT_EQ(List(*y580, "cbRange")->currentIndex(), 1);
     EXPECT_EQ(Sets(*v886), (QStringList{"0,RANGE=0", "39,MIN_VALUE=?", "39,MAX_VALUE=?"}));
     EXPECT_EQ(Sets(*n627), QStringList());
+
+    dialog.pcMain->setCurrentIndex(2); // the magnetic-field page, for the picture
+    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(dialog.grab().save(folder + QStringLiteral("/hub-settings-dialog.png")));
 
     // Reopening clears the one-shot boxes again, so each OK with the box checked zeroes once.
     v886->findChild<QCheckBox *>(QStringLiteral("chSetZero"))->setChecked(true);
