@@ -476,6 +476,10 @@ void TfmProcessSetup::LoadFromExperiment(const tMyExperiment &work)
         const QSignalBlocker block(clbConfig);
         clbConfig->item(i)->setCheckState(visible ? Qt::Checked : Qt::Unchecked);
     }
+    if (!pcProcess->isTabVisible(pcProcess->indexOf(tsTable)))
+        pcProcess->setCurrentIndex(-1);
+    else
+        pcProcess->setCurrentWidget(tsTable);
     setEditorLines(vleSource, work.SourceData.Lines());
     setEditorLines(vleTemp, work.TempData.Lines());
     chSynch->setChecked(p.IntValue(QStringLiteral("Syncronized"), 0) > 0);

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -222,6 +223,29 @@ TEST(ProcessSetupLists, ModeNames)
         EXPECT_EQ(ProcessSetupLists::ModeIndex(names[i].toLower()), i);
     }
     EXPECT_EQ(ProcessSetupLists::ModeIndex("Other"), -1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ProcessSetupPicture, DialogGrabbed)
+{
+    TfmProcessSetup form(nullptr);
+    tMyExperiment work;
+    work.Process = Lines({"tsTable.TabVisible=true", "tsChart.TabVisible=true", "tsStat.TabVisible=true",
+                          "tsSourceData.TabVisible=true", "tsTempData.TabVisible=true", "tsTable.Mode=Edit"});
+    work.Table = Lines({"FooterRowCount=1", "FieldCount=2", "Field0_Name=_D347", "Field0_Type=Float",
+                        "Field0_DisplayLabel=t, с", "Field0_Visible=True", "Field1_Name=x",
+                        "Field1_Type=Float", "Field1_DisplayLabel=x, м", "Field1_Visible=True",
+                        "RecordCount=2", "Data0=1.5,2", "Data1=3,4"});
+    form.LoadFromExperiment(work);
+    form.show();
+    const QImage image = form.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    image.save(QStringLiteral(VELTRIN_TEST_BIN_DIR "/process_setup.png"));
+    EXPECT_EQ(form.dbgeTable->rowCount(), 2);
 }
 
 } // namespace
