@@ -106,7 +106,8 @@ void TfmProcessSetup::createControls()
             ->setToolTip(QStringLiteral("Добавить столбец в таблицу"));
         bar->addAction(QStringLiteral("&Удалить столбец"))
             ->setToolTip(QStringLiteral("Удалить столбец из таблицы"));
-        bar->addAction(QStringLiteral("&Очистить таблицу"))->setToolTip(QStringLiteral("Очистить таблицу"));
+        bar->addAction(QStringLiteral("&Очистить таблицу"), this, [this] { ClearTable(false); })
+            ->setToolTip(QStringLiteral("Очистить таблицу"));
         bar->addAction(QStringLiteral("&Редактировать столбец"))
             ->setToolTip(QStringLiteral("Редактировать столбец таблицы"));
         dbgeTable = new QTableWidget(tsTable);
@@ -439,6 +440,15 @@ void TfmProcessSetup::RebuildTable(bool stat)
     }
     (stat ? udStatFooters : upFooters)->setValue(list.IntValue(QStringLiteral("FooterRowCount"), 0));
     m_rebuilding = false;
+}
+
+void TfmProcessSetup::ClearTable(bool stat)
+{
+    tNameValueList &list = stat ? m_stat : m_table;
+    list = tNameValueList{QStringLiteral("FieldCount=0")};
+    if (!stat)
+        m_rows.clear();
+    RebuildTable(stat);
 }
 
 void TfmProcessSetup::DropColumn(bool stat, int c)

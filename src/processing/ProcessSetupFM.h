@@ -41,6 +41,8 @@ public:
     const tNameValueList &ChartList(int i) const { return m_charts[std::size_t(i)]; }
     tNameValueList &ChartList(int i) { return m_charts[std::size_t(i)]; }
 
+    // Empties the list but "FieldCount=0" (the footer count goes to 0) and rebuilds.
+    void ClearTable(bool stat);
     // Drops column c of the table list (statistics list when stat) and rebuilds.
     void DropColumn(bool stat, int c);
     // Stores a column under index a (a new one when a is the field count) and rebuilds.

@@ -201,6 +201,11 @@ TEST_F(ProcessSetupTest, DroppingAColumnMovesTheLaterOnesDown)
     EXPECT_EQ(list.Value("Field1_Type"), "Autoinc");
     EXPECT_EQ(list.Value("Field1_Footer0_Type"), "AVG");
     EXPECT_EQ(form.dbgeTable->columnCount(), 2);
+
+    form.ClearTable(false);
+    EXPECT_EQ(form.TableList().Lines(), QStringList{"FieldCount=0"});
+    EXPECT_EQ(form.upFooters->value(), 0);
+    EXPECT_EQ(form.dbgeTable->columnCount(), 0);
 }
 
 TEST(ProcessSetupLists, PresetRowTextSplitsBack)
