@@ -70,6 +70,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureTable"), &TfmMain::acMeasureTableExecute},
         {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
         {QStringLiteral("acDataProcess"), &TfmMain::acDataProcessExecute},
+        {QStringLiteral("acMeasureCamera"), &TfmMain::acMeasureCameraExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);
@@ -209,6 +210,8 @@ void TfmMain::UpdateActions()
             ;
         else if (name.startsWith(QLatin1String("acWindow")))
             enabled = children;
+        else if (name == QLatin1String("acMeasureCamera"))
+            enabled = acMeasureCameraUpdate();
         else if (name == QLatin1String("acDataProcess"))
             enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
         action->setEnabled(enabled);
