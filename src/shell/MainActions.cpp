@@ -36,7 +36,7 @@ constexpr std::array kActions = {
                   "table", Ready, false},
     MainActionRow{"acMeasureTableExport", "&Экспорт...", "", "Экспорт всех собранных данных во внешний файл",
                   Measure, false, "export", Ready, false},
-    MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Later, false},
+    MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Ready, false},
 
     MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Ready, false},
     MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},

@@ -72,6 +72,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
         {QStringLiteral("acDataProcess"), &TfmMain::acDataProcessExecute},
         {QStringLiteral("acServiceRunExt"), &TfmMain::acServiceRunExtExecute},
+        {QStringLiteral("acMeasureCamera"), &TfmMain::acMeasureCameraExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);
@@ -216,6 +217,8 @@ void TfmMain::UpdateActions()
                       !dmMain->Experiments.Get(m_experimentID)
                            .Process.Value(QStringLiteral("ExternalApp"))
                            .isEmpty();
+        else if (name == QLatin1String("acMeasureCamera"))
+            enabled = acMeasureCameraUpdate();
         else if (name == QLatin1String("acDataProcess"))
             enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
         action->setEnabled(enabled);
