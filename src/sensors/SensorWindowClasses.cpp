@@ -27,6 +27,7 @@
 #include "sensors/S961FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
+#include "sensors/V627FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -68,6 +69,8 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmF347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmF347); }},
     {"TfmR541", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR541); }},
     {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
+    {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
+    {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
 };
 } // namespace
 
