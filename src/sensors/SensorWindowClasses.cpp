@@ -11,6 +11,9 @@
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
 #include "sensors/G147FM.h"
+#include "sensors/G647FM.h"
+#include "sensors/R243FM.h"
+#include "sensors/Y941FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -71,6 +74,9 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
+    {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
+    {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
+    {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
 };
 } // namespace
 
