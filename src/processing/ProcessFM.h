@@ -97,7 +97,7 @@ public:
     // caller asked, or the table mode rewrites the table by design).
     void ClearTableData();
     // Runs every action's update handler.
-    void UpdateActions();
+    virtual void UpdateActions();
     // Writes the grid, title line and one line per record, as tab-separated text into a
     // file the user chooses.
     void ExportGridText(DataGrid *grid);
@@ -121,7 +121,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+    // The window variants with a second table build on these.
     void createPages();
     void createActions();
     QAction *action(const char *name, const QString &caption, const QString &hint,
