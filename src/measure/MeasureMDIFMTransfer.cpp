@@ -160,7 +160,7 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
     // Work 13 takes an APPEND point with a placed reference marker into its second table.
     const bool springToSecond = spring && process->Mode() == TableMode::Append && staticMarker &&
                                 staticMarker->Visible() && staticMarker->Tag() > 0;
-    TfmProcessTwoTables *second = gateToSecond ? static_cast<TfmProcessTwoTables *>(ext)
+    TfmProcessTwoTables *second = gateToSecond     ? static_cast<TfmProcessTwoTables *>(ext)
                                   : springToSecond ? static_cast<TfmProcessTwoTables *>(spring)
                                                    : nullptr;
     // Every lookup of the transfer, the column lists included, sees the second table;
