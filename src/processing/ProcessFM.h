@@ -101,7 +101,7 @@ public:
     // caller asked, or the table mode rewrites the table by design).
     void ClearTableData();
     // Runs every action's update handler.
-    void UpdateActions();
+    virtual void UpdateActions();
     // Writes the grid, title line and one line per record, as tab-separated text into a
     // file the user chooses.
     void ExportGridText(DataGrid *grid);
@@ -146,7 +146,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
-private:
+    // The window variants with a second table build on these.
     void createPages();
     void pageChanged(int index);
     void updateSavePoint();

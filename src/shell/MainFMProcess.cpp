@@ -7,7 +7,9 @@
 #include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
+#include "processing/ProcessExtFM.h"
 #include "processing/ProcessFM.h"
+#include "processing/ProcessSpringFM.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
 
@@ -52,7 +54,10 @@ TfmProcess *TfmMain::GetProcessForm()
 {
     if (TfmProcess *window = ProcessWindow())
         return window;
-    auto *window = new TfmProcess(this);
+    // Works 9 and 13 keep a second table.
+    TfmProcess *window = m_experimentID == 9    ? new TfmProcessExt(this)
+                         : m_experimentID == 13 ? new TfmProcessSpring(this)
+                                                : new TfmProcess(this);
     m_processWindow = window;
     window->Setup(currentWork(m_experimentID));
     const QSize area = centralWidget() ? centralWidget()->size() : size();
@@ -174,8 +179,11 @@ bool TfmMain::startProcessTable()
         };
         if (ask(QStringLiteral("Очистить таблицу накопленных данных?")) &&
             ask(QStringLiteral("Данные будут безвозвратно утеряны. Вы действительно хотите очистить таблицу "
-                               "накопленных данных?")))
+                               "накопленных данных?"))) {
             window->ClearTableData();
+            if (auto *twoTables = qobject_cast<TfmProcessTwoTables *>(window))
+                twoTables->acTableClearTable1Execute();
+        }
     }
     if (currentWork(m_experimentID).Process.IsTrue(QStringLiteral("UseAutoAdd"))) {
         // Each automatic point would recalculate everything; Stop does it once instead.
