@@ -107,6 +107,9 @@ void TfmExperiment::createControls()
     layout->addWidget(tvExperiments);
     layout->addLayout(buttons);
 
+    connect(sbAdd, &QToolButton::clicked, this, &TfmExperiment::sbAddClick);
+    connect(sbDelete, &QToolButton::clicked, this, &TfmExperiment::sbDeleteClick);
+    connect(sbEdit, &QToolButton::clicked, this, &TfmExperiment::sbEditClick);
     connect(tvExperiments, &QTreeWidget::itemSelectionChanged, this, &TfmExperiment::acOKUpdate);
     connect(tvExperiments, &QTreeWidget::itemDoubleClicked, this, &TfmExperiment::tvExperimentsDblClick);
 }

@@ -11,6 +11,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct tExperimentTreeNode;
+class tScenarioEditorHost;
 
 class TfmExperiment : public QDialog
 {
@@ -30,6 +31,18 @@ public:
     // shows an error of the reading in a message box.
     void ReadScenario(int number, const QString &path);
 
+    // The scenario editor (buttons not offered to the user): Add makes a work from the
+    // main window's open sensor and camera windows, Delete removes the selected work and
+    // its scenario file, Edit renames it and edits its processing set-up. Scenario files
+    // live in the "scenario" folder beside the catalogue file. An error of a file ends the
+    // command with a message box.
+    void sbAddClick();
+    void sbDeleteClick();
+    void sbEditClick();
+    // The main window's side of the editor; without one, Add counts no windows and the
+    // set-up dialog is not shown.
+    static void SetEditorHost(tScenarioEditorHost *host);
+
     QTreeWidget *tvExperiments = nullptr;
     QToolButton *sbAdd = nullptr;
     QToolButton *sbDelete = nullptr;
@@ -45,6 +58,13 @@ private:
     void acOKUpdate();
     void acOKExecute();
     void tvExperimentsDblClick();
+
+    void addWork();
+    void deleteWork();
+    void editWork();
+    QString folder() const;
+    QStringList readCatalogueLines() const;
+    void writeCatalogueLines(const QStringList &lines) const;
 
     QString m_cataloguePath;
 };

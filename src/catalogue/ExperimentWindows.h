@@ -5,6 +5,10 @@
 #include "catalogue/MyExperiment.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
+
+class QWidget;
 
 class IniFile;
 
@@ -55,4 +59,23 @@ public:
     virtual bool Execute() = 0;
     // Writes Process, SourceData, TempData, Table and Statistic into the scenario file.
     virtual void SaveToFile(const QString &path) = 0;
+};
+
+// A child window of the main window as the scenario editor sees it: its Tag (a sensor
+// index, 0 or more, or -1 for the camera window) and what it can write into a scenario.
+struct tScenarioChildWindow {
+    int Tag = 0;
+    tExperimentSensorWindow *Sensor = nullptr; // a measurement window
+    tExperimentCameraWindow *Camera = nullptr; // the camera window
+};
+
+// What the scenario editor of the experiment chooser needs of the main window.
+class tScenarioEditorHost
+{
+public:
+    virtual ~tScenarioEditorHost() = default;
+    // The main window's child windows by ascending child index.
+    virtual std::vector<tScenarioChildWindow> ChildWindows() = 0;
+    // A new processing set-up dialog owned by the chooser.
+    virtual std::unique_ptr<tExperimentProcessSetup> CreateProcessSetup(QWidget *owner) = 0;
 };

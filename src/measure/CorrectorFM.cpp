@@ -1,14 +1,34 @@
 #include "measure/CorrectorFM.h"
 
 #include "measure/DialogButtons.h"
+#include "measure/GainFM.h"
+#include "platform/NumberFormat.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace
+{
+ConfiguratorDialogHook dialogHook;
+}
+
+int RunConfiguratorDialog(QDialog *dialog)
+{
+    return dialogHook ? dialogHook(dialog) : dialog->exec();
+}
+
+void SetConfiguratorDialogHook(ConfiguratorDialogHook hook)
+{
+    dialogHook = std::move(hook);
+}
 
 TfmCorrector::TfmCorrector(QWidget *owner) : QDialog(owner)
 {
@@ -33,6 +53,7 @@ TfmCorrector::TfmCorrector(QWidget *owner) : QDialog(owner)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(sbCalc, &QToolButton::clicked, this, &TfmCorrector::sbCalcClick);
     row->insertWidget(0, sbCalc);
     layout->addLayout(row);
 }
@@ -103,4 +124,24 @@ void TfmCorrector::showEvent(QShowEvent *event)
         move(centre - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(event);
+}
+
+void TfmCorrector::sbCalcClick()
+{
+    TfmGain gain(this);
+    auto index = [this](const char *key) { return Value(QString::fromLatin1(key)).trimmed().toInt(); };
+    gain.cbFirstGain->setCurrentIndex(index("GAIN_ST1"));
+    gain.cbSecondGain->setCurrentIndex(index("GAIN_ST2"));
+    gain.udOffset->setValue(index("OUT_OFFSET"));
+    const QString product = FormatFloat(QStringLiteral("0.000"), gain.SelectedProduct());
+    gain.lbeCoeff->setText(product);
+    gain.edError->setText(product + QStringLiteral(" (Error=0.000)"));
+    if (RunConfiguratorDialog(&gain) != QDialog::Accepted)
+        return;
+    if (HasKey(QStringLiteral("GAIN_ST1")))
+        SetValue(QStringLiteral("GAIN_ST1"), QString::number(gain.cbFirstGain->currentIndex()));
+    if (HasKey(QStringLiteral("GAIN_ST2")))
+        SetValue(QStringLiteral("GAIN_ST2"), QString::number(gain.cbSecondGain->currentIndex()));
+    if (HasKey(QStringLiteral("OUT_OFFSET")))
+        SetValue(QStringLiteral("OUT_OFFSET"), gain.udOffset->text());
 }

@@ -4,6 +4,7 @@
 // gain keys. It opens at its owner's centre. Dialogs with their own lists derive from it.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QPushButton;
 class QTableWidget;
@@ -29,6 +30,9 @@ public:
     // Replaces the value of an existing key, or adds the line at the end.
     void SetValue(const QString &key, const QString &value);
     void RemoveKey(const QString &key);
+    // Opens the gain calculator on the values of "GAIN_ST1", "GAIN_ST2" and "OUT_OFFSET";
+    // after OK the keys the list holds take the chosen stages and offset.
+    void sbCalcClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,3 +43,9 @@ private:
     int RowOf(const QString &key) const;
     QVBoxLayout *m_top = nullptr;
 };
+
+// Shows the configurator or its calculator modally and returns the dialog's result. Tests
+// put a hook in place that fills the dialog and answers it; an empty hook goes back to exec.
+using ConfiguratorDialogHook = std::function<int(QDialog *dialog)>;
+int RunConfiguratorDialog(QDialog *dialog);
+void SetConfiguratorDialogHook(ConfiguratorDialogHook hook);

@@ -60,6 +60,9 @@ void TfmMeasureMDI::createActions()
     acParams = makeAction(alTools, "acParams", QStringLiteral("Параметры..."),
                           QKeySequence(QStringLiteral("Ctrl+Alt+P")));
     acSetNumber = makeAction(alTools, "acSetNumber", QString(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
+    connect(acCorrector, &QAction::triggered, this, [this] { Guarded([this] { acCorrectorExecute(); }); });
+    connect(acParams, &QAction::triggered, this, [this] { Guarded([this] { acParamsExecute(); }); });
+    connect(acSetNumber, &QAction::triggered, this, [this] { Guarded([this] { acSetNumberExecute(); }); });
 
     alXAxis = new QActionGroup(this);
     alXAxis->setObjectName(QStringLiteral("alXAxis"));

@@ -192,6 +192,13 @@ public:
     void cbChooseChange();
     void chModeClick();
     void cbMultiSensorChange();
+    // The configurator with the fixed key list (Ctrl+Alt+Y), with the list the sensor
+    // names (Ctrl+Alt+P), and the serial number of the device (Ctrl+Alt+N).
+    void acCorrectorExecute();
+    void acParamsExecute();
+    void acSetNumberExecute();
+    // The keys of the fixed list, in the order they are asked.
+    static const QStringList &ConfiguratorKeys();
 
 protected:
     // The processing window's table, through the main window; null while there is none.
@@ -219,6 +226,11 @@ private:
     QLabel *m_statusText = nullptr;
     std::unique_ptr<tProcessWindowTable> m_processTable;
 };
+
+// Waits between two writes of the sensor's own parameters; tests put their own in place.
+// An empty function goes back to sleeping the given milliseconds.
+using ConfiguratorDelay = std::function<void(int ms)>;
+void SetConfiguratorDelay(ConfiguratorDelay delay);
 
 // Placement of a window: left, top, height, width and window state, in this order. The
 // main window keeps it for a Bluetooth sensor's window while the sensor is away.

@@ -97,15 +97,6 @@ void TfmMeasureMDI::OnGetUnits(const QString &, const QString &reply, bool &hand
     handled = true;
 }
 
-void TfmMeasureMDI::OnGetParam(const QString &, const QString &, bool &)
-{
-    // Fills the open configurator's list; without one the reply is not this handler's.
-}
-
-void TfmMeasureMDI::OnGetParamCount(const QString &, const QString &, bool &) {}
-
-void TfmMeasureMDI::OnGetParamName(const QString &, const QString &, bool &) {}
-
 void TfmMeasureMDI::OnGetHardwareSensorsCount(const QString &, const QString &reply, bool &handled)
 {
     if (cbMultiSensor->isHidden())

@@ -9,7 +9,9 @@
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessExtFM.h"
 #include "processing/ProcessFM.h"
+#include "processing/ProcessSpringFM.h"
 #include "processing/RecordTable.h"
 
 #include <QComboBox>
@@ -89,6 +91,15 @@ void TfmMeasureMDI::CollectTableFields(QStringList *fields, const QString &prefi
     const ProcessTableView *table = ProcessTable();
     if (!fields || !table)
         return;
+    MeasureHost *host = MeasureHost::Get();
+    if (auto *ext = qobject_cast<TfmProcessExt *>(host ? host->ProcessWindow() : nullptr);
+        ext && windowTitle().contains(QLatin1String("G347"))) {
+        // The gate's times of work 9 go to the window's second table.
+        for (int f = 0; f < ext->jvmdTable1->FieldCount(); ++f)
+            if (ext->jvmdTable1->Field(f).Name.startsWith(p))
+                fields->append(ext->jvmdTable1->Field(f).Name);
+        return;
+    }
     if (cbChoose->isHidden()) {
         TfmMDI::CollectTableFields(fields, prefix, mapToTime);
         return;
@@ -143,7 +154,32 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
     }
 
     tProcessWindowTable grid(process);
-    RecordTable &table = *process->jvmdTable;
+    auto *ext = qobject_cast<TfmProcessExt *>(process);
+    auto *spring = qobject_cast<TfmProcessSpring *>(process);
+    const bool gateToSecond = ext && windowTitle().contains(QLatin1String("G347"));
+    // Work 13 takes an APPEND point with a placed reference marker into its second table.
+    const bool springToSecond = spring && process->Mode() == TableMode::Append && staticMarker &&
+                                staticMarker->Visible() && staticMarker->Tag() > 0;
+    TfmProcessTwoTables *second = gateToSecond     ? static_cast<TfmProcessTwoTables *>(ext)
+                                  : springToSecond ? static_cast<TfmProcessTwoTables *>(spring)
+                                                   : nullptr;
+    // Every lookup of the transfer, the column lists included, sees the second table;
+    // the window gets its own table back however the transfer ends.
+    struct SecondTableScope {
+        tProcessWindowTable *shared;
+        ~SecondTableScope()
+        {
+            if (shared)
+                shared->UseSecondTable(nullptr, nullptr);
+        }
+    } scope{nullptr};
+    if (second) {
+        grid.UseSecondTable(second->jvmdTable1, second->dbgeTable1);
+        ProcessTable();
+        scope.shared = m_processTable.get();
+        scope.shared->UseSecondTable(second->jvmdTable1, second->dbgeTable1);
+    }
+    RecordTable &table = second ? *second->jvmdTable1 : *process->jvmdTable;
     if (!table.Active())
         return;
     const QString code = SensorCode;
@@ -170,7 +206,10 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
     const int first = std::min(lineMarker->Tag(), staticMarker ? staticMarker->Tag() : lineMarker->Tag());
     const int last = std::max(lineMarker->Tag(), staticMarker ? staticMarker->Tag() : lineMarker->Tag());
 
-    switch (int(process->Mode())) {
+    // The gate's times of work 9 are appended to the second table whatever the mode (in
+    // the other modes its column lists would name no column of the window's own table).
+    const int mode = gateToSecond ? int(TableMode::RewriteMulti) : int(process->Mode());
+    switch (mode) {
     case TableMode::Edit: {
         const Lists lists = collect(QString(), false, true);
         if (lists.Empty() || !inLine(lineMarker->Tag()))
@@ -246,6 +285,15 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
         break;
     }
     case TableMode::RewriteMulti: {
+        if (gateToSecond) {
+            const Lists lists = collect(QString(), false, false);
+            if (lists.Empty() || !inLine(lineMarker->Tag()))
+                break;
+            table.Append();
+            enter(lists, lineMarker->Tag());
+            table.Post();
+            break;
+        }
         rangeTransfer(table, [&] {
             table.First();
             Lists lists = collect(QString(), true, false);
@@ -281,6 +329,9 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
         break;
     }
 
-    if (showTable)
+    if (showTable) {
         process->ShowTablePage();
+        if (second)
+            process->pcProcess->setCurrentWidget(second->tsTable2);
+    }
 }

@@ -13,6 +13,8 @@ tProcessWindowTable::~tProcessWindowTable() = default;
 
 void tProcessWindowTable::SetWindow(TfmProcess *window)
 {
+    if (m_window != window)
+        m_table = nullptr, m_grid = nullptr;
     m_window = window;
 }
 
@@ -23,7 +25,23 @@ TfmProcess *tProcessWindowTable::Window() const
 
 RecordTable *tProcessWindowTable::Table() const
 {
-    return m_window ? m_window->jvmdTable : nullptr;
+    if (!m_window)
+        return nullptr;
+    return m_table ? m_table : m_window->jvmdTable;
+}
+
+DataGrid *tProcessWindowTable::Grid() const
+{
+    if (!m_window)
+        return nullptr;
+    return m_grid ? m_grid : m_window->dbgeTable;
+}
+
+void tProcessWindowTable::UseSecondTable(RecordTable *table, DataGrid *grid)
+{
+    m_table = table && grid ? table : nullptr;
+    m_grid = table && grid ? grid : nullptr;
+    m_selected.clear();
 }
 
 QStringList tProcessWindowTable::FieldNames() const
@@ -59,7 +77,7 @@ QString tProcessWindowTable::SelectedField() const
         return {};
     if (!m_selected.isEmpty())
         return m_selected;
-    const DataGrid *grid = m_window->dbgeTable;
+    const DataGrid *grid = Grid();
     const int field = grid->Model()->FieldOfColumn(grid->View()->currentIndex().column());
     return field < 0 ? QString() : Table()->Field(field).Name;
 }
@@ -70,7 +88,7 @@ void tProcessWindowTable::SelectField(const QString &field)
     const int index = table ? table->FieldIndex(field) : -1;
     if (index < 0)
         return;
-    DataGrid *grid = m_window->dbgeTable;
+    DataGrid *grid = Grid();
     const int column = grid->Model()->ColumnOfField(index);
     if (column < 0)
         return;

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class DataGrid;
 class RecordTable;
 class TfmProcess;
 
@@ -16,6 +17,9 @@ public:
     void SetWindow(TfmProcess *window);
     TfmProcess *Window() const;
     RecordTable *Table() const;
+    DataGrid *Grid() const;
+    // The window's second table and its grid take the place of its own table (null: back).
+    void UseSecondTable(RecordTable *table, DataGrid *grid);
 
     QStringList FieldNames() const override;
     QString DisplayLabel(const QString &field) const override;
@@ -29,6 +33,8 @@ public:
 
 private:
     QPointer<TfmProcess> m_window;
+    RecordTable *m_table = nullptr;
+    DataGrid *m_grid = nullptr;
     // The selected column while the grid cannot show it: its view is quiet during a walk
     // over the table, and moving its current row would post the record being entered.
     QString m_selected;

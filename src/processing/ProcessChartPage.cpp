@@ -441,6 +441,10 @@ void ProcessChartPage::SetCoefficient(const QString &name, const QString &value)
 
 void ProcessChartPage::acChartAddStatExecute()
 {
+    if (Hooks.AddToStatistics) {
+        Hooks.AddToStatistics();
+        return;
+    }
     RecordTable *stat = Hooks.Statistics ? Hooks.Statistics() : nullptr;
     if (!stat || m_coefficients.isEmpty())
         return;

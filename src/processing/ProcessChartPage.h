@@ -44,6 +44,8 @@ struct ProcessChartHooks {
     std::function<bool(const QString &axis, double &low, double &high)> AskLimits;
     // Asks for the picture file's name; empty when cancelled. Unset: a save dialog.
     std::function<QString()> AskPictureFile;
+    // Replaces what the page's add-to-statistics action does; unset: a new statistics row.
+    std::function<void()> AddToStatistics;
 };
 
 class ProcessChartPage : public QWidget

@@ -1,14 +1,20 @@
 #include "processing/ProcessFM.h"
 
+#include "core/Exceptions.h"
+#include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
+#include "processing/PictureCellDelegate.h"
 #include "processing/ProcessCheckPanel.h"
 #include "processing/RecordTable.h"
+#include "processing/RecordTableModel.h"
 #include "processing/ValueListEditor.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -77,6 +83,9 @@ TfmProcess::TfmProcess(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowS
 
 TfmProcess::~TfmProcess()
 {
+    if (m_feeding)
+        if (tProcessCameraSide *side = tProcessCameraSide::Current())
+            side->StopImageFeeds();
     // The grids' models watch the data sets; no event of the tables may reach the window
     // while it goes.
     for (RecordTable *table : {jvmdTable, jvmdStat}) {
@@ -198,9 +207,27 @@ void TfmProcess::createPages()
     dbgeStat->SetDataSet(jvmdStat);
     tsStat->layout()->addWidget(dbgeStat);
 
-    connect(pcProcess, &QTabWidget::currentChanged, this, [this] {
-        jvmdTable->CheckBrowseMode();
-        UpdateActions();
+    connect(pcProcess, &QTabWidget::currentChanged, this, &TfmProcess::pageChanged);
+
+    imPhoto = new QLabel(this);
+    imPhoto->setObjectName(QStringLiteral("imPhoto"));
+    imPhoto->hide();
+
+    dbgeTable->View()->setItemDelegate(new PictureCellDelegate(
+        [this](int column) { return IsPictureField(dbgeTable->Model()->FieldOfColumn(column)); },
+        [this](int row, int column) {
+            return !jvmdTable->ValueAt(row, dbgeTable->Model()->FieldOfColumn(column)).toByteArray().isEmpty();
+        },
+        dbgeTable->View()));
+    connect(dbgeTable->View(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        const int field = dbgeTable->Model()->FieldOfColumn(index.column());
+        if (!IsPictureField(field))
+            return;
+        try {
+            OpenPictureCell(index.row(), field);
+        } catch (const Exception &error) {
+            ShowError(this, error.message());
+        }
     });
 }
 
@@ -227,18 +254,4 @@ QList<tProcessCheck *> TfmProcess::CheckFrames() const
 TfmLinearization *TfmProcess::Linearization(const QString &fieldName) const
 {
     return m_linearization.value(fieldName.toUpper());
-}
-
-void TfmProcess::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    UpdateActions();
-}
-
-void TfmProcess::closeEvent(QCloseEvent *event)
-{
-    // The window of a work survives closing: it is hidden, and the main window frees it
-    // when another work is chosen.
-    jvmdTable->CheckBrowseMode();
-    event->accept();
 }

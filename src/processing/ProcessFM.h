@@ -8,8 +8,10 @@
 #include "catalogue/MyExperiment.h"
 #include "processing/ChartPoints.h"
 #include "processing/CheckFrames.h"
+#include "processing/ProcessCamera.h"
 #include "processing/ProcessFooters.h"
 #include "processing/ProcessSettings.h"
+#include "processing/ReportPictures.h"
 
 #include <QList>
 #include <QMap>
@@ -24,6 +26,7 @@ class TfmLinearization;
 class QAction;
 class QFileDialog;
 class QHBoxLayout;
+class QLabel;
 class QTabWidget;
 class QToolBar;
 class RecordTable;
@@ -31,7 +34,7 @@ class ValueListEditor;
 struct TableRecalcHooks;
 struct tCalcFieldsHooks;
 
-class TfmProcess : public QWidget, public tExperimentProcessWindow
+class TfmProcess : public QWidget, public tExperimentProcessWindow, public tReportPictureList
 {
     Q_OBJECT
 public:
@@ -52,6 +55,7 @@ public:
     RecordTable *jvmdTable = nullptr, *jvmdStat = nullptr;
     ProcessCheckPanel *pnCheck = nullptr; // the check frames under the table
     QFileDialog *sdData = nullptr, *sdPicture = nullptr;
+    QLabel *imPhoto = nullptr; // hidden: the camera's frames for the photo column
 
     QAction *acTableFillIncNew = nullptr, *acTableDropRecord = nullptr, *acTableClearTable = nullptr,
             *acTableExportTable = nullptr, *acTableExportPicture = nullptr, *acTableAddStat = nullptr,
@@ -97,12 +101,32 @@ public:
     // caller asked, or the table mode rewrites the table by design).
     void ClearTableData();
     // Runs every action's update handler.
-    void UpdateActions();
+    virtual void UpdateActions();
     // Writes the grid, title line and one line per record, as tab-separated text into a
     // file the user chooses.
     void ExportGridText(DataGrid *grid);
     // Saves what the widget shows as a BMP picture under a name the user chooses.
     void ExportPicture(QWidget *control);
+
+    // --- Camera values, picture cells and page pictures ---------------------------------
+    // For each row (with `append` in a new record first; in the Edit mode only selected or
+    // focused rows): cell k as a number ("." or ",") into the fields prefix + columns[k] and
+    // prefix + columns[k] + "_" + the row's index. Missing fields are passed over; a cell that
+    // is no number raises EConvertError and ends the storing there.
+    void StoreCameraValues(const QVector<tCameraRow> &rows, const QString &prefix, bool append,
+                           const QStringList &columns);
+    // Edits the current record, sets the number and posts; nothing when there is no such field.
+    void SetFieldValue(const QString &field, double value);
+    // Whether the field is a picture column.
+    bool IsPictureField(int field) const;
+    // Opens the picture of a table cell in the still-picture window; after OK its result lists
+    // go into the table. Nothing for an empty cell or a column that holds no pictures.
+    void OpenPictureCell(int row, int field);
+    // Captures the window's client area as the picture of the active page.
+    void StorePagePicture();
+    int ReportPictureCount() const override { return int(m_pagePictures.size()); }
+    QString ReportPictureCaption(int index) const override;
+    QImage ReportPicture(int index) const override;
 
     // --- Handlers of actions (user actions only) ----------------------------------------
     void acTableDropRecordExecute();
@@ -120,9 +144,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
-private:
+    // The window variants with a second table build on these.
     void createPages();
+    void pageChanged(int index);
+    void updateSavePoint();
+    void startCameraFeed();
     void createActions();
     QAction *action(const char *name, const QString &caption, const QString &hint,
                     void (TfmProcess::*handler)());
@@ -150,4 +178,8 @@ private:
     QList<ChartPointCache> m_tableCaches, m_statCaches;
     QList<ProcessChartPage *> m_chartPages;
     QMap<QString, TfmLinearization *> m_linearization; // by field name, owned by the window
+    // The page pictures for the report: caption and picture, in the order first taken.
+    QList<QPair<QString, QImage>> m_pagePictures;
+    int m_shownPage = -1;
+    bool m_feeding = false; // the camera feeds imPhoto
 };

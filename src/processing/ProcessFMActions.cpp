@@ -95,6 +95,9 @@ void TfmProcess::UpdateActions()
     acStatClearTable->setEnabled(stat);
     for (ProcessChartPage *page : m_chartPages)
         page->UpdateActions();
+    updateSavePoint();
+    if (isVisible())
+        StorePagePicture();
 }
 
 void TfmProcess::acTableDropRecordExecute()
@@ -144,16 +147,6 @@ void TfmProcess::acTableAddStatExecute()
         return;
     }
     pcProcess->setCurrentWidget(tsStat);
-    UpdateActions();
-}
-
-void TfmProcess::acTableSavePointExecute()
-{
-    // The current record is kept and an empty one follows for the next point.
-    jvmdTable->Edit();
-    jvmdTable->Post();
-    if (jvmdTable->Append())
-        jvmdTable->Post();
     UpdateActions();
 }
 

@@ -78,6 +78,7 @@ void TfmProcess::Setup(const tMyExperiment &work)
     // The footers and charts start from the preset rows.
     if (jvmdTable->Active())
         jvmdTableAfterPostDelete(*jvmdTable);
+    startCameraFeed();
     UpdateActions();
 }
 

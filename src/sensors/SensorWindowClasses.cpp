@@ -13,6 +13,9 @@
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
 #include "sensors/G147FM.h"
+#include "sensors/G647FM.h"
+#include "sensors/R243FM.h"
+#include "sensors/Y941FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -30,6 +33,7 @@
 #include "sensors/S961FM.h"
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
+#include "sensors/V627FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -82,6 +86,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmG847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG847); }},
     {"TfmMagnetSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmMagnetSensor); }},
     {"TfmV847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV847); }},
+    {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
+    {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
+    {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
+    {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
+    {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
 };
 } // namespace
 

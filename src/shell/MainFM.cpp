@@ -16,6 +16,7 @@
 #include "shell/SensorWindows.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusPanels.h"
+#include "video/ProcessCameraTarget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ QString TfmMain::GetTitle()
 
 TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
 {
+    installCameraSide();
     setObjectName(QStringLiteral("fmMain"));
     try {
         setWindowTitle(GetTitle());

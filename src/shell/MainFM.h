@@ -94,6 +94,16 @@ public:
     // Binds the sensors of the current work to the measurement windows; nothing without one.
     void ApplyExperiment();
     void acDataProcessExecute();
+    // Starts the work's ExternalApp, a file inside the program's folder: a program with no
+    // arguments (never through a shell), any other file with the desktop's own viewer.
+    void acServiceRunExtExecute();
+    // Shows and raises the camera window (the MDI child of Tag -1), creating it when there
+    // is none.
+    void acMeasureCameraExecute();
+    bool acMeasureCameraUpdate() const;
+    static void installCameraSide();
+    // The camera window; null when none.
+    class TfmCamera *CameraWindow() const;
 
     // --- the sensor list
     QTreeWidget *SensorList() const { return lvSensors; }
@@ -302,6 +312,7 @@ private:
     QPointer<QWidget> m_presentationWindow;
     QPointer<QWidget> m_reportWindow;
     QPointer<QWidget> m_processWindow;
+    std::unique_ptr<class tProcessCameraTarget> m_cameraTarget; // the processing window for the camera
     QPointer<QWidget> m_periodicWindow;
 
     std::map<QString, QAction *> m_actions;

@@ -2,6 +2,7 @@
 // rules that enable them.
 #include "shell/MainFM.h"
 
+#include "catalogue/MainDM.h"
 #include "processing/ProcessFM.h"
 #include "shell/MainActions.h"
 #include "shell/ShellIcons.h"
@@ -70,6 +71,8 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureTable"), &TfmMain::acMeasureTableExecute},
         {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
         {QStringLiteral("acDataProcess"), &TfmMain::acDataProcessExecute},
+        {QStringLiteral("acServiceRunExt"), &TfmMain::acServiceRunExtExecute},
+        {QStringLiteral("acMeasureCamera"), &TfmMain::acMeasureCameraExecute},
     };
     for (const MainActionRow &row : MainActionTable()) {
         const QString name = QString::fromLatin1(row.name);
@@ -209,6 +212,13 @@ void TfmMain::UpdateActions()
             ;
         else if (name.startsWith(QLatin1String("acWindow")))
             enabled = children;
+        else if (name == QLatin1String("acServiceRunExt"))
+            enabled = m_experimentID >= 0 && dmMain &&
+                      !dmMain->Experiments.Get(m_experimentID)
+                           .Process.Value(QStringLiteral("ExternalApp"))
+                           .isEmpty();
+        else if (name == QLatin1String("acMeasureCamera"))
+            enabled = acMeasureCameraUpdate();
         else if (name == QLatin1String("acDataProcess"))
             enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
         action->setEnabled(enabled);

@@ -4,17 +4,25 @@
 
 #include "catalogue/MainDM.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
+#include "processing/ProcessExtFM.h"
 #include "processing/ProcessFM.h"
+#include "processing/ProcessSpringFM.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace
 {
@@ -46,7 +54,10 @@ TfmProcess *TfmMain::GetProcessForm()
 {
     if (TfmProcess *window = ProcessWindow())
         return window;
-    auto *window = new TfmProcess(this);
+    // Works 9 and 13 keep a second table.
+    TfmProcess *window = m_experimentID == 9    ? new TfmProcessExt(this)
+                         : m_experimentID == 13 ? new TfmProcessSpring(this)
+                                                : new TfmProcess(this);
     m_processWindow = window;
     window->Setup(currentWork(m_experimentID));
     const QSize area = centralWidget() ? centralWidget()->size() : size();
@@ -80,6 +91,26 @@ void TfmMain::acDataProcessExecute()
     TfmProcess *window = GetProcessForm();
     window->showNormal();
     window->raise();
+}
+
+void TfmMain::acServiceRunExtExecute()
+{
+    const QString value = currentWork(m_experimentID).Process.Value(QStringLiteral("ExternalApp")).trimmed();
+    if (value.isEmpty())
+        return;
+    // Only files of the program's own folder run: a work file cannot start anything else.
+    const QString folder = QDir(ProgramFolder()).canonicalPath();
+    const QFileInfo file(QDir(folder).absoluteFilePath(value));
+    const QString path = file.canonicalFilePath();
+    if (path.isEmpty() || !path.startsWith(folder + u'/')) {
+        ShowError(this, QStringLiteral("Внешняя программа \"%1\" не найдена в папке программы.").arg(value));
+        return;
+    }
+    const bool started = file.isExecutable() && !file.isDir()
+                             ? QProcess::startDetached(path, {}, folder)
+                             : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!started)
+        ShowError(this, QStringLiteral("Невозможно запустить внешнюю программу \"%1\".").arg(value));
 }
 
 void TfmMain::ApplyExperiment()
@@ -148,8 +179,11 @@ bool TfmMain::startProcessTable()
         };
         if (ask(QStringLiteral("Очистить таблицу накопленных данных?")) &&
             ask(QStringLiteral("Данные будут безвозвратно утеряны. Вы действительно хотите очистить таблицу "
-                               "накопленных данных?")))
+                               "накопленных данных?"))) {
             window->ClearTableData();
+            if (auto *twoTables = qobject_cast<TfmProcessTwoTables *>(window))
+                twoTables->acTableClearTable1Execute();
+        }
     }
     if (currentWork(m_experimentID).Process.IsTrue(QStringLiteral("UseAutoAdd"))) {
         // Each automatic point would recalculate everything; Stop does it once instead.

@@ -170,6 +170,9 @@ void TfmMain::acMeasureChooseExperimentExecute()
     QAction *runExt = Action(QStringLiteral("acServiceRunExt"));
     runExt->setToolTip(hint.isEmpty() ? QStringLiteral("Запустить внешнюю программу") : hint);
     runExt->setStatusTip(runExt->toolTip());
+    // The camera window comes first, so that the processing window finds it for its photo.
+    if (work.Measure.IsTrue(QStringLiteral("Sensor_CAMERA_AutoOpen")))
+        acMeasureCameraExecute();
     // The processing window exists from now on, whatever the work's options say.
     GetProcessForm();
     ApplyExperiment();

@@ -4,17 +4,10 @@
 // window hands the camera a function that shows that window (its data-processing action)
 // and returns it.
 #include "measure/ProcessTable.h"
+#include "processing/ProcessCamera.h" // tCameraRow
 
 #include <QStringList>
 #include <QVector>
-
-// One row of a result list: its caption and sub-items, and whether it is selected or the
-// focused row.
-struct tCameraRow {
-    QStringList Cells;
-    bool Selected = false;
-    bool Focused = false;
-};
 
 class tCameraProcessTarget : public ProcessTableView
 {

@@ -142,7 +142,7 @@ TEST(MainWindowActions, EnabledStateAndHiddenSet)
     }
     // Actions of later parts stay disabled; the service setup has no handler at all.
     for (const char *name :
-         {"acMeasureStart", "acMeasureStop", "acMeasureTest", "acMeasureCamera", "acDataProcess",
+         {"acMeasureStart", "acMeasureStop", "acMeasureTest", "acDataProcess",
           "acDataPreProcess", "acDataReport", "acServiceRunExt", "acMeasureFlash", "acServiceSetup"})
         EXPECT_FALSE(main.Action(name)->isEnabled()) << name;
     // Without devices the device services wait; without child windows the window actions do.
@@ -150,7 +150,9 @@ TEST(MainWindowActions, EnabledStateAndHiddenSet)
          {"acMeasureList", "acMeasureInfo", "acMeasureReset", "acMeasureParams", "acWindowCascade",
           "acWindowTileHorizontal", "acWindowTileVertical", "acWindowCloseAll"})
         EXPECT_FALSE(main.Action(name)->isEnabled()) << name;
-    for (const char *name : {"acMeasureConnect", "acFileExit", "acHelpAbout", "acMeasureChooseExperiment"})
+    // The camera action waits only for an open camera window.
+    for (const char *name :
+         {"acMeasureConnect", "acFileExit", "acHelpAbout", "acMeasureChooseExperiment", "acMeasureCamera"})
         EXPECT_TRUE(main.Action(name)->isEnabled()) << name;
 }
 

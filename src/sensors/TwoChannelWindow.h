@@ -1,0 +1,106 @@
+#pragma once
+// The window of a sensor with two measuring channels behind one port: a channel switch binds
+// the range replies that follow to that channel, the two channel streams are paired block by
+// block into points of a quantity F (channel 0) against a quantity X (channel 1), shown on an
+// F(X) page and on a time page with F(t) above X(t). Members differ only by their descriptor.
+#include "measure/DatCMeasureMDIFM.h"
+#include "sensors/ChannelPairing.h"
+
+#include <utility>
+#include <vector>
+
+class LineMarker;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class XYLine;
+class XYPlot;
+
+struct TwoChannelDescriptor {
+    const char *ChannelKey;   // e.g. "SRC_CHANNEL"
+    const char *Items[2];     // channel combo items
+    const char *Pages[2];     // page captions: F(X) page, time page
+    int FirstPage;            // view item selected at construction
+    const char *FCaption;     // left axis of the F plots
+    const char *XCaption;     // bottom axis of the F(X) plot
+    const char *XTimeCaption; // left axis of the X(t) plot
+    const char *XMinName;     // work parameters of the X range
+    const char *XMaxName;
+    double XMinDefault;
+    double XMaxDefault;
+    const char *FormatY1;
+    std::vector<std::pair<const char *, int>> ExtraQueries; // after each channel's queries
+};
+
+class TfmTwoChannel : public TfmDatCMeasureMDI
+{
+    Q_OBJECT
+public:
+    TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *parent = nullptr);
+
+    const TwoChannelDescriptor &Descriptor() const { return m_d; }
+
+    quint8 Channel = 0; // channel selected last, as confirmed by a reply handler
+    double XMin = 0;
+    double XMax = 15;
+    QString FormatY1;
+
+    QComboBox *cbChannel = nullptr;
+    QComboBox *cbView = nullptr;
+    QStackedWidget *nb = nullptr;
+    int PageMark = 0; // 1 while a limit handler holds the F(X) page for the time page
+    XYPlot *PlotFX = nullptr;
+    XYPlot *PlotF = nullptr;
+    XYPlot *PlotX = nullptr;
+    XYLine *LineFX = nullptr;
+    XYLine *LineF = nullptr;
+    XYLine *LineX = nullptr;
+    LineMarker *LineMarkerFX = nullptr;
+    LineMarker *StaticMarkerFX = nullptr;
+    LineMarker *LineMarkerF = nullptr;
+    LineMarker *StaticMarkerF = nullptr;
+    LineMarker *LineMarkerX = nullptr;
+    LineMarker *StaticMarkerX = nullptr;
+    QLabel *lbData = nullptr;
+    QPushButton *bb0 = nullptr;
+    QPushButton *bb1 = nullptr;
+
+    const ChannelPairing &Pairing() const { return m_pairing; }
+
+    void Init() override;
+    void StartMeasure() override;
+    void StopMeasure() override;
+    void InitExperiment(const tMySensor &sensor) override;
+    void AddData(const std::vector<double> &values, quint8 channel) override;
+    void GetDataAsText(QStringList &lines) override;
+    void SetXRange(double min, double max) override;
+    void SetYRange(double min, double max) override;
+    void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
+    void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
+    void OnMode(const QString &command, const QString &reply, bool &handled) override;
+    virtual void OnSetChannel(const QString &command, const QString &reply, bool &handled);
+    virtual void OnGetChannel(const QString &command, const QString &reply, bool &handled);
+
+    void cbChannelChange();
+    void cbViewChange();
+
+protected:
+    // Sends the switch to channel n (reply length 0).
+    void SwitchChannel(int n);
+    // The member's queries after each channel's range queries.
+    void SendExtraQueries();
+    // A paired point; V627 shifts F by its zero offset here.
+    virtual double AdjustF(double f) { return f; }
+    bool Measuring() const { return m_measuring; }
+
+private:
+    void onLimit(const QString &reply, bool &handled, bool isMax);
+    void applyLimits();
+    void setChannelCombo(int n);
+    void setYAxisActions();
+
+    const TwoChannelDescriptor &m_d;
+    ChannelPairing m_pairing;
+    bool m_measuring = false;
+};
