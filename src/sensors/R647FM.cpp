@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QToolBar>
+#include <cmath>
 
 TfmR647::TfmR647(QWidget *parent) : TfmCalibratedChoiceSensor(*FindCalibratedChoiceModel("TfmR647"), parent)
 {
@@ -54,9 +55,19 @@ void TfmR647::InitExperiment(const tMySensor &sensor)
 
 void TfmR647::FitXAxis(XYLine *series, double x)
 {
-    if (PlotAxis *axis = XAxisOf(series); axis && x <= axis->Max())
+    // The time axis only ever grows: a point beyond the maximum raises it by quarters of the
+    // stored range until the point is in view; the minimum stays where it is.
+    PlotAxis *axis = XAxisOf(series);
+    if (!axis || !(x > axis->Max()))
         return;
-    TfmMeasureMDI::FitXAxis(series, x);
+    const double step = 0.25 * (MaxX - MinX);
+    double max = axis->Max();
+    if (step > 0 && std::isfinite(x))
+        max += step * std::ceil((x - max) / step);
+    else
+        max = x;
+    if (std::isfinite(max))
+        axis->SetMax(max);
 }
 
 void TfmR647::QueryLimitsAndFreq()

@@ -262,6 +262,7 @@ TEST(CalibratedChoiceRelay, VoltageAxisOnlyGrows)
     EXPECT_EQ(axis->Max(), max);
     window->FitXAxis(window->Line0, max + 30);
     EXPECT_GE(axis->Max(), max + 30);
+    EXPECT_EQ(axis->Min(), min); // grown, not shifted
 }
 
 TEST(CalibratedChoiceRelay, IlluminanceRangesListedByTheSensor)
