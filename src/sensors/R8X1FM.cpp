@@ -26,6 +26,12 @@ namespace
 {
 const QString AdditionFormat = QStringLiteral("0.0#####");
 
+// A number of the panel, typed with either decimal separator.
+double panelNumber(const QLineEdit *edit)
+{
+    return StrToFloatLocal(FixDecimalSeparator(edit->text()));
+}
+
 QString formatted(double value)
 {
     return FormatFloat(AdditionFormat, value, DecimalSeparator());
@@ -316,9 +322,9 @@ void TfmR8X1::chAdditionClick()
 
 void TfmR8X1::bbSetClick()
 {
-    const double co = StrToFloatLocal(lbeCo->text());
-    const double vo = StrToFloatLocal(lbeVo->text());
-    const double vx = StrToFloatLocal(lbeVx->text());
+    const double co = panelNumber(lbeCo);
+    const double vo = panelNumber(lbeVo);
+    const double vx = panelNumber(lbeVx);
     const std::optional<double> deltaC = AdditionDeltaC(co, vo, vx);
     if (!deltaC) {
         ShowMessage(this, QStringLiteral("Сумма объёмов пробы и порции раствора не может быть равна нулю."),
@@ -334,12 +340,12 @@ void TfmR8X1::bbSetClick()
 
 void TfmR8X1::computeAddition()
 {
-    const double ex = StrToFloatLocal(lbeEx->text());
-    const double e1 = StrToFloatLocal(lbeE1->text());
-    const double e2 = StrToFloatLocal(lbeE2->text());
-    const double co = StrToFloatLocal(lbeCo->text());
-    const double vo = StrToFloatLocal(lbeVo->text());
-    const double vx = StrToFloatLocal(lbeVx->text());
+    const double ex = panelNumber(lbeEx);
+    const double e1 = panelNumber(lbeE1);
+    const double e2 = panelNumber(lbeE2);
+    const double co = panelNumber(lbeCo);
+    const double vo = panelNumber(lbeVo);
+    const double vx = panelNumber(lbeVx);
     lbeZ->clear();
     lbeCx->clear();
     const std::optional<double> z = AdditionRatioZ(ex, e1, e2);

@@ -6,10 +6,14 @@
 #include "emulator/SampleStream.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/R847FM.h"
+#include "sensors/R8X1FM.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <cmath>
 
 namespace
@@ -59,6 +63,51 @@ TEST(IonScreenshot, R847TwoChannelsLive)
     const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/TfmR847.png");
+    ASSERT_TRUE(frame->grab().toImage().save(file));
+    std::printf("screenshot: %s\n", qPrintable(file));
+}
+
+TEST(IonScreenshot, R8X1StandardAdditionLive)
+{
+    // The potential in the sample, after the first and after the second addition.
+    QList<double> table;
+    for (double level : {100.0, 110.0, 115.0})
+        for (int i = 0; i < 40; ++i)
+            table += level + 0.3 * std::sin(i / 3.0) * (i < 30 ? 1.0 : 0.0) + (i < 12 ? (i - 12) * 0.5 : 0.0);
+    emu::PortStream stream = emu::PortStream::Table(table, 2, 50000);
+    emu::SensorSettings settings;
+    settings.period = 50000;
+    settings.minPeriod = 100;
+    settings.maxPeriod = 1000000;
+    auto model = emu::MakeIonSensor("R881");
+    RelayedSensor sensor("R881", nullptr, settings, "EMUHUB", [&](emu::SensorEmulator &engine) {
+        engine.SetSensorModel(0, model->Model());
+        engine.SetPortStream(0, stream);
+    });
+    auto *window = sensor.Get<TfmR8X1>();
+    ASSERT_NE(window, nullptr);
+    window->SetXRange(0, 6);
+    window->SetYRange(80, 130);
+    window->chAddition->setChecked(true);
+    window->chAdditionClick();
+    window->lbeCo->setText(QStringLiteral("0.1"));
+    window->lbeVo->setText(QStringLiteral("1"));
+    window->lbeVx->setText(QStringLiteral("100"));
+    window->bbSet->click();
+    sensor.main->Action(QStringLiteral("acMeasureStart"))->trigger();
+    for (int count : {35, 75, 115}) {
+        ASSERT_TRUE(WaitUntil([&] { return window->Ch(0).Line->Count() >= count; }, 20000));
+        window->bbSave->click();
+    }
+    sensor.main->Action(QStringLiteral("acMeasureStop"))->trigger();
+    EXPECT_FALSE(window->lbeCx->text().isEmpty());
+
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    frame->resize(940, 560);
+    WaitUntil([] { return false; }, 200);
+    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/TfmR8X1.png");
     ASSERT_TRUE(frame->grab().toImage().save(file));
     std::printf("screenshot: %s\n", qPrintable(file));
 }
