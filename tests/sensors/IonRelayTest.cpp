@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -381,6 +382,32 @@ TEST(IonRelay, R847AveragesEachChannelOnItsOwnAndExportsTheCommonPoints)
                                                "1.5\t6.0\t15.0")
                                     .replace(u'.', DecimalSeparator()));
     EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("E, mV = ")));
+
+    // Markers: a point beyond channel 2's line has no value there; the reference marker
+    // gives the distance.
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    frame->resize(800, 600);
+    WaitUntil([] { return false; }, 100); // laid out, so pixels map to values
+    auto pixel = [&](double x) { return window->Ch(0).Plot->BottomAxis()->ValueToPixel(x); };
+    window->PlotMouseUp(0, Qt::RightButton, pixel(1.5));
+    window->PlotMouseUp(0, Qt::LeftButton, pixel(4.5));
+    EXPECT_EQ(window->lbData->text(), QStringLiteral("E, mV = 18.0\r\nE, mV = —\r\nt, c = 4.5\r\ndt, c = 3.0")
+                                          .replace(u'.', DecimalSeparator()));
+    EXPECT_EQ(window->Ch(0).Marker->Tag(), 4);
+    EXPECT_FALSE(window->Ch(1).Marker->Visible());
+    EXPECT_TRUE(window->Ch(1).Static->Visible()); // index 1 exists on both lines
+    window->PlotMouseUp(1, Qt::RightButton, window->Ch(1).Plot->BottomAxis()->ValueToPixel(0.5));
+    EXPECT_EQ(window->lbData->text(), QStringLiteral(" t, c = 4.0").replace(u'.', DecimalSeparator()));
+
+    // While measuring, clicks are ignored and the controls are locked.
+    window->StartMeasure();
+    EXPECT_FALSE(window->acToolsCalibrate->isEnabled());
+    EXPECT_FALSE(window->Ch(1).cbCh->isEnabled());
+    EXPECT_FALSE(window->Ch(1).tbUser->isEnabled());
+    window->PlotMouseUp(0, Qt::LeftButton, pixel(0.5));
+    EXPECT_EQ(window->Ch(0).Marker->Tag(), 4);
+    window->StopMeasure();
+    EXPECT_TRUE(window->acToolsCalibrate->isEnabled());
 }
 
 TEST(IonRelay, R847StoredPointReachesBothLinesAndContinuedCurveKeepsItsPage)
