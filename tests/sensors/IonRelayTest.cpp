@@ -6,6 +6,7 @@
 
 #include "emulator/IonModels.h"
 #include "measure/CalibrateFM.h"
+#include "measure/DataExport.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/ModalDialog.h"
@@ -15,10 +16,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -382,6 +385,15 @@ TEST(IonRelay, R847AveragesEachChannelOnItsOwnAndExportsTheCommonPoints)
                                                "1.5\t6.0\t15.0")
                                     .replace(u'.', DecimalSeparator()));
     EXPECT_TRUE(window->StatusText().startsWith(QStringLiteral("E, mV = ")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r847.txt"));
+    SaveLinesToFile(lines, file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(),
+              QStringLiteral("t, c\t1: E, mV\t2: E, mV\r\n0.5\t2.0\t200.0\r\n1.5\t6.0\t15.0\r\n")
+                  .replace(u'.', DecimalSeparator())
+                  .toLatin1());
 
     // Markers: a point beyond channel 2's line has no value there; the reference marker
     // gives the distance.

@@ -5,6 +5,7 @@
 
 #include "emulator/IonModels.h"
 #include "measure/CalibrateFM.h"
+#include "measure/DataExport.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/ModalDialog.h"
@@ -13,8 +14,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -108,11 +111,25 @@ TEST(R8X1Relay, InitAndQuantityChangesFollowTheSensor)
 
     // The sensor's pX of 3 is 62 mg/l of nitrate; R881 would give 35.5.
     window->Ch(0).cbCh->setCurrentIndex(3);
+    window->Ch(0).cbCh->activated(3);
+    window->Period = 500000;
     window->StartMeasure();
-    window->AddData({3, 3.0}, 0);
+    window->AddData({3, 2.5}, 0);
     window->StopMeasure();
     ASSERT_EQ(window->Ch(0).Line->Count(), 2);
-    EXPECT_NEAR(window->Ch(0).Line->Y(1), 62, 1e-9);
+    EXPECT_NEAR(window->Ch(0).Line->Y(0), 62, 1e-9);
+
+    // The export in code page 1251 with CR LF.
+    QStringList lines;
+    window->GetDataAsText(lines);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r861.txt"));
+    SaveLinesToFile(lines, file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray sep = QString(DecimalSeparator()).toLatin1();
+    EXPECT_EQ(saved.readAll(), "t, c\t\xD1(NO3), \xEC\xE3/\xEB\r\n0" + sep + "25\t62" + sep + "0\r\n0" + sep +
+                                   "75\t196" + sep + "061215\r\n");
 }
 
 TEST(R8X1Relay, TableQuestionChoosesTheTableAndEveryWayOutClosesIt)
