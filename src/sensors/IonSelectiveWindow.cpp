@@ -119,7 +119,7 @@ void TfmIonSelective::buildChannel(int n)
     c.cbCh = new QComboBox(c.tlbChannel);
     c.cbCh->setObjectName(QStringLiteral("cbCh") + k);
     c.cbCh->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c.cbCh->setMinimumContentsLength(14);
+    c.cbCh->setMinimumContentsLength(ChannelCount() > 1 ? 10 : 14);
     c.tlbChannel->addWidget(c.cbCh);
     auto button = [&](const char *suffix, const QString &text, const QString &hint) {
         auto *b = new QToolButton(c.tlbChannel);
