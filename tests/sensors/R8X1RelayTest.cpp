@@ -254,6 +254,21 @@ TEST(R8X1Relay, StandardAdditionCycle)
         EXPECT_EQ(window->lbeZ->text().isEmpty(), !f.z);
         store(90); // the next cycle's Ex
     }
+
+    // Test mode: the typed potentials give the result, and the step stays.
+    boxes.boxes().clear();
+    window->pnAdditionDblClick();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Test"));
+    window->lbeEx->setText(QStringLiteral("200"));
+    window->lbeE1->setText(QStringLiteral("220"));
+    window->lbeE2->setText(QStringLiteral("230"));
+    window->bbSave->click();
+    window->bbSave->click();
+    EXPECT_EQ(window->lbeZ->text(), QStringLiteral("1.5").replace(u'.', DecimalSeparator()));
+    EXPECT_EQ(window->AdditionStep, 2);
+    window->pnAdditionDblClick();
+    EXPECT_EQ(boxes.boxes().last().text, QStringLiteral("Real Data"));
     window->StopMeasure();
 }
 
