@@ -40,6 +40,12 @@ bool tCalibrationTableLink::Send(const QString &command, int replySize, QString 
 bool tCalibrationTableLink::Read(QChar letter, Order order, CalibrationTableText &table, QString &error,
                                  const Progress &progress)
 {
+    return ReadWith(QStringLiteral("OPEN ") + letter, order, table, error, progress);
+}
+
+bool tCalibrationTableLink::ReadWith(const QString &openCommand, Order order, CalibrationTableText &table,
+                                     QString &error, const Progress &progress)
+{
     CalibrationTableText read;
     int length = 0;
     auto askLength = [&] {
@@ -58,7 +64,7 @@ bool tCalibrationTableLink::Read(QChar letter, Order order, CalibrationTableText
         return Send(QStringLiteral("MIN_VALUE=?"), TextReply, error, &read.Min) &&
                Send(QStringLiteral("MAX_VALUE=?"), TextReply, error, &read.Max);
     };
-    if (!Send(QStringLiteral("OPEN ") + letter, 0, error))
+    if (!Send(openCommand, 0, error))
         return false;
     const bool asked = order == Order::LengthFirst ? askLength() && askRange() : askRange() && askLength();
     if (!asked)

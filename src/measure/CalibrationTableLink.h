@@ -28,6 +28,10 @@ public:
     // which step failed and `table` is left alone.
     bool Read(QChar letter, Order order, CalibrationTableText &table, QString &error,
               const Progress &progress = {});
+    // The same with the sensor's own opening command (sensors with several channels and
+    // electrodes name them in it, e.g. "OPEN=0,B,1").
+    bool ReadWith(const QString &openCommand, Order order, CalibrationTableText &table, QString &error,
+                  const Progress &progress = {});
     // Into the open table: "CLEAR", "MIN_VALUE=<min>", "MAX_VALUE=<max>", then
     // "POINT=<adc>,<value>" per point; numbers go with "." as the decimal separator. Checks
     // the table first (CheckTableForWrite) and sends nothing when it fails.

@@ -15,6 +15,8 @@
 #include "sensors/G147FM.h"
 #include "sensors/G647FM.h"
 #include "sensors/R243FM.h"
+#include "sensors/R847FM.h"
+#include "sensors/R8X1FM.h"
 #include "sensors/Y941FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
@@ -91,6 +93,9 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
+    {"TfmR847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR847); }},
+    {"TfmR807", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR807); }},
+    {"TfmR8X1", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR8X1); }},
 };
 } // namespace
 
