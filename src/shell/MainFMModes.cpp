@@ -32,7 +32,8 @@ bool takesPointsByPress(int mode)
 bool followsModes(const QWidget *window)
 {
     return dynamic_cast<const TfmCalibratedSensor *>(window) || window->inherits("TfmJ547") ||
-           window->inherits("TfmDatAMeasureMDI") || window->inherits("TfmR847");
+           window->inherits("TfmDatAMeasureMDI") || window->inherits("TfmR847") ||
+           window->inherits("TfmR8X1");
 }
 
 void applyAxis(QWidget *window, const char *plot, const char *line, const QString &caption, bool marks)
