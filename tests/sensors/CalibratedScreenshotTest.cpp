@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <cmath>
 
 namespace
 {
@@ -105,6 +106,10 @@ TEST(CalibratedScreenshot, PulseWindowLiveWithRates)
     ASSERT_GE(window->Line2->Count(), 4);
     for (double rate : window->Line1->YValues())
         EXPECT_NEAR(rate, 72, 2.2);
+    // The user's zoom on the first seconds of the rate plot.
+    PlotAxis *time = window->Plot1->BottomAxis();
+    window->PushAxisRange(time);
+    time->SetMinMax(5, 5 + std::ceil(window->Line0->X(window->Line0->Count() - 1) - 5));
     window->Plot1MouseUp(Qt::LeftButton, PixelOf(window->Plot1, window->Line2->X(1)), 0);
     EXPECT_TRUE(window->LineMarker1->Visible());
     Save(sensor, "TfmS647");
