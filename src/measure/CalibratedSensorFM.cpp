@@ -293,7 +293,7 @@ void TfmCalibratedSensor::AddConverted(const std::vector<double> &values)
     for (double v : values) {
         points.clear();
         const int c = Line0->Count();
-        if (!Blocks.Add(Interpolate(v), s, c > 0 ? std::optional<double>(Line0->X(c - 1)) : std::nullopt,
+        if (!Blocks.Add(ConvertSample(v), s, c > 0 ? std::optional<double>(Line0->X(c - 1)) : std::nullopt,
                         points))
             continue;
         for (const auto &[x, y] : points)

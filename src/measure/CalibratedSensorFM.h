@@ -57,7 +57,7 @@ public:
     double Interpolate(double v) const;
 
     // A click at plot pixel (x, y).
-    void Plot0MouseUp(Qt::MouseButton button, int x, int y);
+    virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y);
     void Plot0DblClick();
     void Plot0AxisZoom(PlotAxis *axis);
     void lbDataDblClick();
@@ -67,10 +67,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Raw ADC samples through the table in jump-adaptive blocks (mode "АЦП (с калибровкой)").
+    void AddConverted(const std::vector<double> &values);
+    // One raw sample as AddConverted plots it; windows that shift their values do it here.
+    virtual double ConvertSample(double raw) const { return Interpolate(raw); }
 
 private:
     void AddMeans(const std::vector<double> &values);
-    void AddConverted(const std::vector<double> &values);
     void AfterPoints(int before);
     void FeedTwoTemperature();
     QString LeftCaption() const;

@@ -2,7 +2,14 @@
 
 #include "sensors/CalibratedChoiceWindows.h"
 #include "sensors/D371FM.h"
+#include "sensors/D141FM.h"
+#include "sensors/D147FM.h"
 #include "sensors/D377FM.h"
+#include "sensors/D647FM.h"
+#include "sensors/H347FM.h"
+#include "sensors/S647FM.h"
+#include "sensors/Y847FM.h"
+#include "sensors/Y947FM.h"
 #include "sensors/DatAMeasureMDIFM.h"
 #include "sensors/DatSensorFM.h"
 #include "sensors/G547FM.h"
@@ -88,6 +95,13 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmG847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG847); }},
     {"TfmMagnetSensor", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmMagnetSensor); }},
     {"TfmV847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV847); }},
+    {"TfmD647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD647); }},
+    {"TfmS647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS647); }},
+    {"TfmY847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY847); }},
+    {"TfmY947", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY947); }},
+    {"TfmD141", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD141); }},
+    {"TfmD147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD147); }},
+    {"TfmH347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH347); }},
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
