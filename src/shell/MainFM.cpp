@@ -84,6 +84,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
         createStatusBar();
         createTimers();
         createModes();
+        createUSBNotify();
 
         const int mode = dmMain ? dmMain->GetMode() : 0;
         m_mdi->setBackground(modeColour(mode, palette().color(QPalette::Button)));
@@ -211,7 +212,7 @@ bool TfmMain::FormCloseQuery()
 
 void TfmMain::FormClose()
 {
-    for (const char *name : {"tmStartup", "tmStartTime", "tmTime"})
+    for (const char *name : {"tmStartup", "tmStartTime", "tmTime", "tmBT"})
         Timer(QString::fromLatin1(name))->stop();
     Cleanup();
 }
