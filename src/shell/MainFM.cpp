@@ -1,5 +1,6 @@
 #include "shell/MainFM.h"
 
+#include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
 #include "core/BLELibrary.h"
 #include "core/Device.h"
@@ -13,6 +14,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/ScenarioEditorHost.h"
 #include "shell/SensorWindows.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusPanels.h"
@@ -109,6 +111,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     UpdateActions();
     SetAppMessageReceiver(this);
+    m_editorHost = std::make_unique<tMainScenarioEditorHost>(m_mdi);
+    TfmExperiment::SetEditorHost(m_editorHost.get());
     MeasureHost::Set(this);
     MeasureModeHost::Set(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
@@ -140,6 +144,10 @@ TfmMain::~TfmMain()
     Cleanup();
     if (AppMessageReceiver() == this)
         SetAppMessageReceiver(nullptr);
+    if (m_editorHost) {
+        TfmExperiment::SetEditorHost(nullptr);
+        m_editorHost.reset();
+    }
     if (fmMain == this)
         fmMain = nullptr;
 }

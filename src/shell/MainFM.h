@@ -380,6 +380,8 @@ private:
     void attachCandidates(const QString &prefix, const QList<DeviceCandidate> &candidates);
     void dropDeviceLines(int first, int count);
     TComponentUSB *m_usbNotify = nullptr;
+    // The scenario editor's view of this window, registered while the window lives.
+    std::unique_ptr<class tMainScenarioEditorHost> m_editorHost;
     QTimer *tmAttach = nullptr;
     bool m_attachFTDIPending = false;
     bool m_arrivalPending = false;
