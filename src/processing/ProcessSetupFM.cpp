@@ -23,11 +23,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using ProcessSetupLists::SetValue;
 
@@ -115,8 +117,8 @@ void TfmProcessSetup::createControls()
                                   [this] { DropColumnChosen(false); }));
         bar->addAction(makeAction("acTableClearTable", "&Очистить таблицу", "Очистить таблицу",
                                   [this] { ClearTable(false); }));
-        bar->addAction(makeAction("acTableEditColumn", "&Редактировать столбец", "Редактировать столбец таблицы",
-                                  [this] { EditColumn(false); }));
+        bar->addAction(makeAction("acTableEditColumn", "&Редактировать столбец",
+                                  "Редактировать столбец таблицы", [this] { EditColumn(false); }));
         dbgeTable = new QTableWidget(tsTable);
         dbgeTable->setObjectName(QStringLiteral("dbgeTable"));
         connect(dbgeTable, &QTableWidget::itemChanged, this, [this] {
@@ -137,8 +139,10 @@ void TfmProcessSetup::createControls()
         upFooters->setObjectName(QStringLiteral("upFooters"));
         upFooters->setRange(0, 5);
         connect(upFooters, &QSpinBox::valueChanged, this, [this](int value) {
-            if (!m_rebuilding)
-                SetValue(m_table, QStringLiteral("FooterRowCount"), QString::number(value));
+            if (m_rebuilding)
+                return;
+            SetValue(m_table, QStringLiteral("FooterRowCount"), QString::number(value));
+            rebuildFooters(false);
         });
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Режим:")));
@@ -150,6 +154,8 @@ void TfmProcessSetup::createControls()
         auto *layout = new QVBoxLayout(tsTable);
         layout->addWidget(bar);
         layout->addWidget(dbgeTable);
+        dbgeTableFooter = makeFooterGrid(dbgeTable, QStringLiteral("dbgeTableFooter"));
+        layout->addWidget(dbgeTableFooter);
         layout->addLayout(row);
     }
 
@@ -170,12 +176,14 @@ void TfmProcessSetup::createControls()
                 ChartCountDown();
         });
         // One set of chart actions serves every chart page: they act on the active one.
-        acChart0X = makeAction("acChart0X", "Ось X", "Настроить параметры оси абсцисс", [this] { ChartAxis(true); });
-        acChart0Y = makeAction("acChart0Y", "Ось Y", "Настроить параметры оси ординат", [this] { ChartAxis(false); });
+        acChart0X =
+            makeAction("acChart0X", "Ось X", "Настроить параметры оси абсцисс", [this] { ChartAxis(true); });
+        acChart0Y =
+            makeAction("acChart0Y", "Ось Y", "Настроить параметры оси ординат", [this] { ChartAxis(false); });
         acChart0Func = makeAction("acChart0Func", "&Функции...", "Настроить список аппроксимирующих функций",
                                   [this] { ChartFunctions(); });
-        acChart0Params = makeAction("acChart0Params", "&Параметры графика", "Настроить параметры отображения графика",
-                                    [this] { ChartParams(); });
+        acChart0Params = makeAction("acChart0Params", "&Параметры графика",
+                                    "Настроить параметры отображения графика", [this] { ChartParams(); });
         pcChart = new QTabWidget(tsChart);
         pcChart->setObjectName(QStringLiteral("pcChart"));
         addChartPage(0, chartCaption(0));
@@ -199,16 +207,18 @@ void TfmProcessSetup::createControls()
                                   [this] { DropColumnChosen(true); }));
         bar->addAction(makeAction("acStatClearTable", "&Очистить таблицу", "Очистить таблицу",
                                   [this] { ClearTable(true); }));
-        bar->addAction(makeAction("acStatEditColumn", "&Редактировать столбец", "Редактировать столбец таблицы",
-                                  [this] { EditColumn(true); }));
+        bar->addAction(makeAction("acStatEditColumn", "&Редактировать столбец",
+                                  "Редактировать столбец таблицы", [this] { EditColumn(true); }));
         dbgeStat = new QTableWidget(tsStat);
         dbgeStat->setObjectName(QStringLiteral("dbgeStat"));
         udStatFooters = new QSpinBox(tsStat);
         udStatFooters->setObjectName(QStringLiteral("udStatFooters"));
         udStatFooters->setRange(0, 5);
         connect(udStatFooters, &QSpinBox::valueChanged, this, [this](int value) {
-            if (!m_rebuilding)
-                SetValue(m_stat, QStringLiteral("FooterRowCount"), QString::number(value));
+            if (m_rebuilding)
+                return;
+            SetValue(m_stat, QStringLiteral("FooterRowCount"), QString::number(value));
+            rebuildFooters(true);
         });
         chEditable = new QCheckBox(QStringLiteral("Разрешить редактирование"), tsStat);
         chEditable->setObjectName(QStringLiteral("chEditable"));
@@ -220,6 +230,8 @@ void TfmProcessSetup::createControls()
         auto *layout = new QVBoxLayout(tsStat);
         layout->addWidget(bar);
         layout->addWidget(dbgeStat);
+        dbgeStatFooter = makeFooterGrid(dbgeStat, QStringLiteral("dbgeStatFooter"));
+        layout->addWidget(dbgeStatFooter);
         layout->addLayout(row);
     }
 
@@ -459,7 +471,58 @@ void TfmProcessSetup::RebuildTable(bool stat)
     }
     (stat ? udStatFooters : upFooters)->setValue(list.IntValue(QStringLiteral("FooterRowCount"), 0));
     m_rebuilding = false;
+    rebuildFooters(stat);
     updateColumnActions();
+}
+
+QTableWidget *TfmProcessSetup::makeFooterGrid(QTableWidget *grid, const QString &name)
+{
+    auto *footer = new QTableWidget(grid->parentWidget());
+    footer->setObjectName(name);
+    footer->horizontalHeader()->hide();
+    footer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer->setFocusPolicy(Qt::NoFocus);
+    // The footer strip follows the grid's columns as the user scrolls and sizes them.
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, footer,
+            [footer](int column, int, int size) { footer->setColumnWidth(column, size); });
+    footer->hide();
+    return footer;
+}
+
+void TfmProcessSetup::rebuildFooters(bool stat)
+{
+    const tNameValueList &list = stat ? m_stat : m_table;
+    QTableWidget *grid = stat ? dbgeStat : dbgeTable;
+    QTableWidget *footer = stat ? dbgeStatFooter : dbgeTableFooter;
+    if (!footer)
+        return;
+    const int rows = std::clamp(list.IntValue(QStringLiteral("FooterRowCount"), 0), 0, 5);
+    footer->clear();
+    footer->setColumnCount(grid->columnCount());
+    footer->setRowCount(rows);
+    // Footers show no values here: each cell names the footer's kind and its format.
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        footer->setColumnHidden(i, grid->isColumnHidden(i));
+        footer->setColumnWidth(i, grid->columnWidth(i));
+        const int count = list.IntValue(QStringLiteral("Field%1_FooterCount").arg(i), 0);
+        for (int j = 0; j < std::min(count, rows); ++j) {
+            const QString key = QStringLiteral("Field%1_Footer%2_").arg(i).arg(j);
+            auto *cell = new QTableWidgetItem(list.Value(key + QStringLiteral("Type")).toUpper());
+            cell->setToolTip(list.Value(key + QStringLiteral("DisplayFormat")));
+            footer->setItem(j, i, cell);
+        }
+    }
+    // A blank row header as wide as the grid's keeps the footer cells under their columns.
+    footer->setVerticalHeaderLabels(QStringList(rows, QString()));
+    footer->verticalHeader()->setFixedWidth(grid->verticalHeader()->isVisible()
+                                                ? grid->verticalHeader()->width()
+                                                : grid->verticalHeader()->sizeHint().width());
+    footer->setFixedHeight(rows * footer->verticalHeader()->defaultSectionSize() + 2 * footer->frameWidth());
+    footer->setVisible(rows > 0);
 }
 
 QAction *TfmProcessSetup::makeAction(const char *name, const char *caption, const char *hint,
@@ -484,7 +547,8 @@ void TfmProcessSetup::updateColumnActions()
         int count = 0;
         const bool counted = ParseDecimalInt(list.Value(QStringLiteral("FieldCount")), &count);
         // Editing needs a column; dropping is refused only for a list that says it has none.
-        Action(QLatin1String(stat ? "acStatEditColumn" : "acTableEditColumn"))->setEnabled(counted && count != 0);
+        Action(QLatin1String(stat ? "acStatEditColumn" : "acTableEditColumn"))
+            ->setEnabled(counted && count != 0);
         Action(QLatin1String(stat ? "acStatColumnDelete" : "acTableDropColumn"))
             ->setEnabled(list.Value(QStringLiteral("FieldCount")) != QLatin1String("0"));
     }

@@ -81,6 +81,9 @@ public:
     QTableWidget *vleSource = nullptr;
     QTableWidget *vleTemp = nullptr;
     QTableWidget *dbgeTable = nullptr;
+    // Footer rows under the grids (kind of each footer, no values).
+    QTableWidget *dbgeTableFooter = nullptr;
+    QTableWidget *dbgeStatFooter = nullptr;
     QComboBox *cbMode = nullptr;
     QCheckBox *chAutoAdd = nullptr;
     QSpinBox *upFooters = nullptr;
@@ -99,6 +102,8 @@ private:
     QAction *makeAction(const char *name, const char *caption, const char *hint,
                         const std::function<void()> &handler);
     void updateColumnActions();
+    QTableWidget *makeFooterGrid(QTableWidget *grid, const QString &name);
+    void rebuildFooters(bool stat);
     QWidget *createListPage(const QString &name, QTableWidget *&editor, bool namesEditable);
     void addChartPage(int n, const QString &caption);
     void clbConfigClick(int item);

@@ -351,4 +351,25 @@ TEST_F(ProcessSetupDialogs, UnknownFitFunctionIsDroppedFromTheNumberingOnly)
     EXPECT_FALSE(process.contains("Chart0_FunctionCount"));
 }
 
+TEST_F(ProcessSetupDialogs, GridsShowTheirFooterRowsWithoutValues)
+{
+    tMyExperiment work;
+    work.Table = Lines({"FooterRowCount=2", "FieldCount=2", "Field0_Name=a", "Field0_Visible=True",
+                        "Field0_FooterCount=2", "Field0_Footer0_Type=avg", "Field0_Footer0_DisplayFormat=0.0",
+                        "Field0_Footer1_Type=ERR_SQR", "Field1_Name=b", "Field1_Visible=True"});
+    TfmProcessSetup form(nullptr);
+    form.LoadFromExperiment(work);
+    QTableWidget *footer = form.dbgeTableFooter;
+    ASSERT_EQ(footer->rowCount(), 2);
+    ASSERT_EQ(footer->columnCount(), 2);
+    EXPECT_EQ(footer->item(0, 0)->text(), "AVG");
+    EXPECT_EQ(footer->item(0, 0)->toolTip(), "0.0");
+    EXPECT_EQ(footer->item(1, 0)->text(), "ERR_SQR");
+    EXPECT_EQ(footer->item(0, 1), nullptr);
+    form.upFooters->setValue(1);
+    EXPECT_EQ(footer->rowCount(), 1);
+    EXPECT_EQ(form.TableList().Value("FooterRowCount"), "1");
+    EXPECT_EQ(form.dbgeStatFooter->rowCount(), 0);
+}
+
 } // namespace
