@@ -374,6 +374,16 @@ TEST_F(BluetoothAfterHub, SensorAwayForOnePassGetsItsWindowBackInPlace)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->windowTitle(), "4 : R541");
     EXPECT_EQ(GetFormPlacement(back), placed);
+
+    // A maximised window comes back maximised.
+    back->parentWidget()->showMaximized();
+    ASSERT_EQ(GetFormPlacement(back).State, Qt::WindowMaximized);
+    single.Engine().SetFault("INFO", emu::Fault::Silence().Times(1));
+    main->tmBTTimer();
+    EXPECT_EQ(main->FindMeasureWindow(4), nullptr);
+    main->tmBTTimer();
+    ASSERT_NE(main->FindMeasureWindow(4), nullptr);
+    EXPECT_EQ(GetFormPlacement(main->FindMeasureWindow(4)).State, Qt::WindowMaximized);
     EXPECT_TRUE(log.Contains("OLD FORM NOT FOUND!"));
     EXPECT_TRUE(log.Contains("NEW FORM FOUND!"));
     TearDownMain();
