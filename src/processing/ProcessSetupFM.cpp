@@ -6,9 +6,15 @@
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/AxisSetupFM.h"
 #include "processing/CalcFieldsSettings.h"
+#include "processing/ChartSetupFM.h"
+#include "processing/ChooseFunctionsFM.h"
+#include "processing/ColumnSelectFM.h"
+#include "processing/ColumnSetupFM.h"
 #include "processing/ProcessSetupLists.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,11 +23,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using ProcessSetupLists::SetValue;
 
@@ -68,6 +76,7 @@ TfmProcessSetup::TfmProcessSetup(QWidget *owner) : QDialog(owner)
     createControls();
     for (int i = 0; i < clbConfig->count(); ++i)
         clbConfig->item(i)->setCheckState(Qt::Checked);
+    updateColumnActions();
 }
 
 TfmProcessSetup::~TfmProcessSetup()
@@ -102,14 +111,14 @@ void TfmProcessSetup::createControls()
     tsTable->setObjectName(QStringLiteral("tsTable"));
     {
         auto *bar = new QToolBar(tsTable);
-        bar->addAction(QStringLiteral("&Добавить столбец"))
-            ->setToolTip(QStringLiteral("Добавить столбец в таблицу"));
-        bar->addAction(QStringLiteral("&Удалить столбец"))
-            ->setToolTip(QStringLiteral("Удалить столбец из таблицы"));
-        bar->addAction(QStringLiteral("&Очистить таблицу"), this, [this] { ClearTable(false); })
-            ->setToolTip(QStringLiteral("Очистить таблицу"));
-        bar->addAction(QStringLiteral("&Редактировать столбец"))
-            ->setToolTip(QStringLiteral("Редактировать столбец таблицы"));
+        bar->addAction(makeAction("acTableAddColumn", "&Добавить столбец", "Добавить столбец в таблицу",
+                                  [this] { AddColumn(false); }));
+        bar->addAction(makeAction("acTableDropColumn", "&Удалить столбец", "Удалить столбец из таблицы",
+                                  [this] { DropColumnChosen(false); }));
+        bar->addAction(makeAction("acTableClearTable", "&Очистить таблицу", "Очистить таблицу",
+                                  [this] { ClearTable(false); }));
+        bar->addAction(makeAction("acTableEditColumn", "&Редактировать столбец",
+                                  "Редактировать столбец таблицы", [this] { EditColumn(false); }));
         dbgeTable = new QTableWidget(tsTable);
         dbgeTable->setObjectName(QStringLiteral("dbgeTable"));
         connect(dbgeTable, &QTableWidget::itemChanged, this, [this] {
@@ -130,8 +139,10 @@ void TfmProcessSetup::createControls()
         upFooters->setObjectName(QStringLiteral("upFooters"));
         upFooters->setRange(0, 5);
         connect(upFooters, &QSpinBox::valueChanged, this, [this](int value) {
-            if (!m_rebuilding)
-                SetValue(m_table, QStringLiteral("FooterRowCount"), QString::number(value));
+            if (m_rebuilding)
+                return;
+            SetValue(m_table, QStringLiteral("FooterRowCount"), QString::number(value));
+            rebuildFooters(false);
         });
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Режим:")));
@@ -143,6 +154,8 @@ void TfmProcessSetup::createControls()
         auto *layout = new QVBoxLayout(tsTable);
         layout->addWidget(bar);
         layout->addWidget(dbgeTable);
+        dbgeTableFooter = makeFooterGrid(dbgeTable, QStringLiteral("dbgeTableFooter"));
+        layout->addWidget(dbgeTableFooter);
         layout->addLayout(row);
     }
 
@@ -162,6 +175,15 @@ void TfmProcessSetup::createControls()
             while (ChartCount() > value)
                 ChartCountDown();
         });
+        // One set of chart actions serves every chart page: they act on the active one.
+        acChart0X =
+            makeAction("acChart0X", "Ось X", "Настроить параметры оси абсцисс", [this] { ChartAxis(true); });
+        acChart0Y =
+            makeAction("acChart0Y", "Ось Y", "Настроить параметры оси ординат", [this] { ChartAxis(false); });
+        acChart0Func = makeAction("acChart0Func", "&Функции...", "Настроить список аппроксимирующих функций",
+                                  [this] { ChartFunctions(); });
+        acChart0Params = makeAction("acChart0Params", "&Параметры графика",
+                                    "Настроить параметры отображения графика", [this] { ChartParams(); });
         pcChart = new QTabWidget(tsChart);
         pcChart->setObjectName(QStringLiteral("pcChart"));
         addChartPage(0, chartCaption(0));
@@ -178,14 +200,25 @@ void TfmProcessSetup::createControls()
     tsStat = new QWidget;
     tsStat->setObjectName(QStringLiteral("tsStat"));
     {
+        auto *bar = new QToolBar(tsStat);
+        bar->addAction(makeAction("acStatColumnAdd", "&Добавить столбец", "Добавить столбец в таблицу",
+                                  [this] { AddColumn(true); }));
+        bar->addAction(makeAction("acStatColumnDelete", "&Удалить столбец", "Удалить столбец из таблицы",
+                                  [this] { DropColumnChosen(true); }));
+        bar->addAction(makeAction("acStatClearTable", "&Очистить таблицу", "Очистить таблицу",
+                                  [this] { ClearTable(true); }));
+        bar->addAction(makeAction("acStatEditColumn", "&Редактировать столбец",
+                                  "Редактировать столбец таблицы", [this] { EditColumn(true); }));
         dbgeStat = new QTableWidget(tsStat);
         dbgeStat->setObjectName(QStringLiteral("dbgeStat"));
         udStatFooters = new QSpinBox(tsStat);
         udStatFooters->setObjectName(QStringLiteral("udStatFooters"));
         udStatFooters->setRange(0, 5);
         connect(udStatFooters, &QSpinBox::valueChanged, this, [this](int value) {
-            if (!m_rebuilding)
-                SetValue(m_stat, QStringLiteral("FooterRowCount"), QString::number(value));
+            if (m_rebuilding)
+                return;
+            SetValue(m_stat, QStringLiteral("FooterRowCount"), QString::number(value));
+            rebuildFooters(true);
         });
         chEditable = new QCheckBox(QStringLiteral("Разрешить редактирование"), tsStat);
         chEditable->setObjectName(QStringLiteral("chEditable"));
@@ -195,7 +228,10 @@ void TfmProcessSetup::createControls()
         row->addWidget(new QLabel(QStringLiteral("Нижних колонтитулов:")));
         row->addWidget(udStatFooters);
         auto *layout = new QVBoxLayout(tsStat);
+        layout->addWidget(bar);
         layout->addWidget(dbgeStat);
+        dbgeStatFooter = makeFooterGrid(dbgeStat, QStringLiteral("dbgeStatFooter"));
+        layout->addWidget(dbgeStatFooter);
         layout->addLayout(row);
     }
 
@@ -272,12 +308,7 @@ void TfmProcessSetup::addChartPage(int n, const QString &caption)
     page->setObjectName(QStringLiteral("tsChart%1").arg(n));
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("tbChart%1").arg(n));
-    bar->addAction(QStringLiteral("Ось X"))->setToolTip(QStringLiteral("Настроить параметры оси абсцисс"));
-    bar->addAction(QStringLiteral("Ось Y"))->setToolTip(QStringLiteral("Настроить параметры оси ординат"));
-    bar->addAction(QStringLiteral("&Функции..."))
-        ->setToolTip(QStringLiteral("Настроить список аппроксимирующих функций"));
-    bar->addAction(QStringLiteral("&Параметры графика"))
-        ->setToolTip(QStringLiteral("Настроить параметры отображения графика"));
+    bar->addActions({acChart0X, acChart0Y, acChart0Func, acChart0Params});
     auto *plot = new XYPlot(page);
     plot->setObjectName(QStringLiteral("Plot%1").arg(n));
     plot->BottomAxis()->SetCaption(QStringLiteral("X"));
@@ -440,6 +471,154 @@ void TfmProcessSetup::RebuildTable(bool stat)
     }
     (stat ? udStatFooters : upFooters)->setValue(list.IntValue(QStringLiteral("FooterRowCount"), 0));
     m_rebuilding = false;
+    rebuildFooters(stat);
+    updateColumnActions();
+}
+
+QTableWidget *TfmProcessSetup::makeFooterGrid(QTableWidget *grid, const QString &name)
+{
+    auto *footer = new QTableWidget(grid->parentWidget());
+    footer->setObjectName(name);
+    footer->horizontalHeader()->hide();
+    footer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer->setFocusPolicy(Qt::NoFocus);
+    // The footer strip follows the grid's columns as the user scrolls and sizes them.
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, footer,
+            [footer](int column, int, int size) { footer->setColumnWidth(column, size); });
+    footer->hide();
+    return footer;
+}
+
+void TfmProcessSetup::rebuildFooters(bool stat)
+{
+    const tNameValueList &list = stat ? m_stat : m_table;
+    QTableWidget *grid = stat ? dbgeStat : dbgeTable;
+    QTableWidget *footer = stat ? dbgeStatFooter : dbgeTableFooter;
+    if (!footer)
+        return;
+    const int rows = std::clamp(list.IntValue(QStringLiteral("FooterRowCount"), 0), 0, 5);
+    footer->clear();
+    footer->setColumnCount(grid->columnCount());
+    footer->setRowCount(rows);
+    // Footers show no values here: each cell names the footer's kind and its format.
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        footer->setColumnHidden(i, grid->isColumnHidden(i));
+        footer->setColumnWidth(i, grid->columnWidth(i));
+        const int count = list.IntValue(QStringLiteral("Field%1_FooterCount").arg(i), 0);
+        for (int j = 0; j < std::min(count, rows); ++j) {
+            const QString key = QStringLiteral("Field%1_Footer%2_").arg(i).arg(j);
+            auto *cell = new QTableWidgetItem(list.Value(key + QStringLiteral("Type")).toUpper());
+            cell->setToolTip(list.Value(key + QStringLiteral("DisplayFormat")));
+            footer->setItem(j, i, cell);
+        }
+    }
+    // A blank row header as wide as the grid's keeps the footer cells under their columns.
+    footer->setVerticalHeaderLabels(QStringList(rows, QString()));
+    footer->verticalHeader()->setFixedWidth(grid->verticalHeader()->isVisible()
+                                                ? grid->verticalHeader()->width()
+                                                : grid->verticalHeader()->sizeHint().width());
+    footer->setFixedHeight(rows * footer->verticalHeader()->defaultSectionSize() + 2 * footer->frameWidth());
+    footer->setVisible(rows > 0);
+}
+
+QAction *TfmProcessSetup::makeAction(const char *name, const char *caption, const char *hint,
+                                     const std::function<void()> &handler)
+{
+    auto *action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(QString::fromUtf8(hint));
+    connect(action, &QAction::triggered, this, [handler] { handler(); });
+    return action;
+}
+
+QAction *TfmProcessSetup::Action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void TfmProcessSetup::updateColumnActions()
+{
+    for (const bool stat : {false, true}) {
+        const tNameValueList &list = stat ? m_stat : m_table;
+        int count = 0;
+        const bool counted = ParseDecimalInt(list.Value(QStringLiteral("FieldCount")), &count);
+        // Editing needs a column; dropping is refused only for a list that says it has none.
+        Action(QLatin1String(stat ? "acStatEditColumn" : "acTableEditColumn"))
+            ->setEnabled(counted && count != 0);
+        Action(QLatin1String(stat ? "acStatColumnDelete" : "acTableDropColumn"))
+            ->setEnabled(list.Value(QStringLiteral("FieldCount")) != QLatin1String("0"));
+    }
+}
+
+void TfmProcessSetup::AddColumn(bool stat)
+{
+    TfmColumnSetup dialog(this, SensorEntries);
+    if (!dialog.Execute())
+        return;
+    const tNameValueList &list = stat ? m_stat : m_table;
+    StoreColumn(stat, std::max(0, list.IntValue(QStringLiteral("FieldCount"), 0)), dialog.Column());
+}
+
+void TfmProcessSetup::EditColumn(bool stat)
+{
+    const int c = TfmColumnSelect::Execute(this, stat ? dbgeStat : dbgeTable);
+    if (c < 0)
+        return;
+    TfmColumnSetup dialog(this, SensorEntries);
+    dialog.LoadColumn(stat ? m_stat : m_table, c);
+    if (dialog.Execute())
+        StoreColumn(stat, c, dialog.Column());
+}
+
+void TfmProcessSetup::DropColumnChosen(bool stat)
+{
+    const int c = TfmColumnSelect::Execute(this, stat ? dbgeStat : dbgeTable);
+    if (c >= 0)
+        DropColumn(stat, c);
+}
+
+XYPlot *TfmProcessSetup::ActivePlot() const
+{
+    QWidget *page = pcChart->currentWidget();
+    return page ? page->findChild<XYPlot *>() : nullptr;
+}
+
+void TfmProcessSetup::ChartAxis(bool x)
+{
+    const int i = pcChart->currentIndex();
+    XYPlot *plot = ActivePlot();
+    if (i < 0 || !plot)
+        return;
+    TfmAxisSetup::Execute(this, x ? plot->BottomAxis() : plot->LeftAxis(), m_charts[std::size_t(i)],
+                          x ? QStringLiteral("X") : QStringLiteral("Y"));
+}
+
+void TfmProcessSetup::ChartFunctions()
+{
+    const int i = pcChart->currentIndex();
+    if (i < 0)
+        return;
+    TfmChooseFunctions dialog(this);
+    dialog.Load(m_charts[std::size_t(i)]);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.Store(m_charts[std::size_t(i)]);
+}
+
+void TfmProcessSetup::ChartParams()
+{
+    const int i = pcChart->currentIndex();
+    if (i < 0)
+        return;
+    TfmChartSetup dialog(this);
+    dialog.Load(m_charts[std::size_t(i)], pcChart->tabText(i));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.Store(m_charts[std::size_t(i)]);
+    pcChart->setTabText(i, dialog.ChartName());
 }
 
 void TfmProcessSetup::ClearTable(bool stat)

@@ -8,8 +8,10 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
@@ -51,6 +53,20 @@ public:
     std::vector<QStringList> &PresetRows() { return m_rows; }
     void RebuildTable(bool stat);
 
+    // The column, chart and axis actions (each opens its dialog over this one).
+    void AddColumn(bool stat);
+    void EditColumn(bool stat);
+    void DropColumnChosen(bool stat);
+    void ChartAxis(bool x);
+    void ChartFunctions();
+    void ChartParams();
+    XYPlot *ActivePlot() const;
+    QAction *Action(const QString &name) const;
+
+    // What the sensor-column dialog offers: the model code of every open measurement
+    // window, "Camera" for a camera window; the creator of the dialog fills it.
+    QStringList SensorEntries;
+
     const tNameValueList &TableList() const { return m_table; }
     const tNameValueList &StatList() const { return m_stat; }
 
@@ -65,6 +81,9 @@ public:
     QTableWidget *vleSource = nullptr;
     QTableWidget *vleTemp = nullptr;
     QTableWidget *dbgeTable = nullptr;
+    // Footer rows under the grids (kind of each footer, no values).
+    QTableWidget *dbgeTableFooter = nullptr;
+    QTableWidget *dbgeStatFooter = nullptr;
     QComboBox *cbMode = nullptr;
     QCheckBox *chAutoAdd = nullptr;
     QSpinBox *upFooters = nullptr;
@@ -73,9 +92,18 @@ public:
     QTableWidget *dbgeStat = nullptr;
     QSpinBox *udStatFooters = nullptr;
     QCheckBox *chEditable = nullptr;
+    QAction *acChart0X = nullptr;
+    QAction *acChart0Y = nullptr;
+    QAction *acChart0Func = nullptr;
+    QAction *acChart0Params = nullptr;
 
 private:
     void createControls();
+    QAction *makeAction(const char *name, const char *caption, const char *hint,
+                        const std::function<void()> &handler);
+    void updateColumnActions();
+    QTableWidget *makeFooterGrid(QTableWidget *grid, const QString &name);
+    void rebuildFooters(bool stat);
     QWidget *createListPage(const QString &name, QTableWidget *&editor, bool namesEditable);
     void addChartPage(int n, const QString &caption);
     void clbConfigClick(int item);

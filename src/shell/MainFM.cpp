@@ -1,5 +1,6 @@
 #include "shell/MainFM.h"
 
+#include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
 #include "core/BLELibrary.h"
 #include "core/Device.h"
@@ -13,6 +14,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/ScenarioEditorHost.h"
 #include "shell/SensorWindows.h"
 #include "shell/ShellIcons.h"
 #include "shell/StatusPanels.h"
@@ -84,6 +86,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
         createStatusBar();
         createTimers();
         createModes();
+        createUSBNotify();
 
         const int mode = dmMain ? dmMain->GetMode() : 0;
         m_mdi->setBackground(modeColour(mode, palette().color(QPalette::Button)));
@@ -108,6 +111,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     UpdateActions();
     SetAppMessageReceiver(this);
+    m_editorHost = std::make_unique<tMainScenarioEditorHost>(m_mdi);
+    TfmExperiment::SetEditorHost(m_editorHost.get());
     MeasureHost::Set(this);
     MeasureModeHost::Set(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
@@ -139,6 +144,10 @@ TfmMain::~TfmMain()
     Cleanup();
     if (AppMessageReceiver() == this)
         SetAppMessageReceiver(nullptr);
+    if (m_editorHost) {
+        TfmExperiment::SetEditorHost(nullptr);
+        m_editorHost.reset();
+    }
     if (fmMain == this)
         fmMain = nullptr;
 }
@@ -211,7 +220,7 @@ bool TfmMain::FormCloseQuery()
 
 void TfmMain::FormClose()
 {
-    for (const char *name : {"tmStartup", "tmStartTime", "tmTime"})
+    for (const char *name : {"tmStartup", "tmStartTime", "tmTime", "tmBT"})
         Timer(QString::fromLatin1(name))->stop();
     Cleanup();
 }

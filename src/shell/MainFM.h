@@ -37,9 +37,12 @@ class SensorWindows;
 class TfmMeasureMDI;
 class TfmPreProcess;
 class TfmProcess;
+class TComponentUSB;
 class tDevice;
+class tDeviceChangeSource;
 class tSettings;
 struct tDeviceInfo;
+struct tWindowConfig;
 
 class TfmMain : public QMainWindow, public MeasureHost, public PresentationHost, public MeasureModeHost
 {
@@ -151,6 +154,28 @@ public:
     void acMeasureOnceTimeoutExecute();
     void BuildOnceTable();
     void tmOnceTimer();
+    // --- hot plug and the Bluetooth presence watch (MainFMHotPlug.cpp)
+    // A USB device came: after the FTDI settle time (setting Timeout, a single-shot timer,
+    // never a sleep) the enabled transports are scanned for devices not yet open.
+    void USBNotifyUSBArrival(QObject *sender);
+    // A USB device went: unless the user keeps working with the data, every device that no
+    // longer answers INFO loses its lines and windows; the later lines move up.
+    void USBNotifyUSBRemove(QObject *sender);
+    // A serial or hidraw node came or went. Such nodes appear after the USB notice, so a
+    // node change schedules the serial and HID attach again.
+    void USBNotifyDevNodeChanged(QObject *sender);
+    // Open newly attached devices of one transport and list them after the others.
+    void AttachFTDI();
+    void AttachHID();
+    void AttachSerial();
+    // One pass of the Bluetooth presence check.
+    void tmBTTimer();
+    TComponentUSB *USBNotify() const { return m_usbNotify; }
+    // Where the notifier's changes come from; tests inject their own before the window is
+    // made. An empty function: the udev monitor.
+    using DeviceChangeSourceFactory = std::function<std::unique_ptr<tDeviceChangeSource>()>;
+    static void SetDeviceChangeSourceFactory(DeviceChangeSourceFactory factory);
+
     // Writes new firmware into a device chosen in the firmware dialog.
     void acMeasureFlashExecute();
     // Reads the S-record file, writes "firmware.inc" beside the program and sends the image
@@ -345,6 +370,23 @@ private:
     qint64 m_startCounter = 0; // monotonic nanoseconds when the measurement started
     quint64 m_elapsedTenths = 0;
     bool m_pumpBusy = false;
+
+    // --- hot plug
+    void createUSBNotify();
+    // The attach pass that an arrival or a node change scheduled.
+    void tmAttachTimer();
+    // Arrival and removal wait while a measurement or the periodic measurement runs.
+    bool hotPlugPaused() const;
+    void attachCandidates(const QString &prefix, const QList<DeviceCandidate> &candidates);
+    void dropDeviceLines(int first, int count);
+    TComponentUSB *m_usbNotify = nullptr;
+    // The scenario editor's view of this window, registered while the window lives.
+    std::unique_ptr<class tMainScenarioEditorHost> m_editorHost;
+    QTimer *tmAttach = nullptr;
+    bool m_attachFTDIPending = false;
+    bool m_arrivalPending = false;
+    // Placements of Bluetooth sensors' windows while the sensor is away, by device.
+    std::map<const tDevice *, std::shared_ptr<tWindowConfig>> m_savedPlacements;
 
     // --- measurement modes
     void createModes();

@@ -211,6 +211,7 @@ void TfmMain::CloseDevices()
     for (auto &device : m_devices)
         device.reset();
     m_devices.clear();
+    m_savedPlacements.clear();
     // Give the links time to settle before anything opens them again or unloads a driver.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }

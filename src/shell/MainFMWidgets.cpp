@@ -194,7 +194,7 @@ void TfmMain::createTimers()
         {"tmStartTime", 50, &TfmMain::tmStartTimeTimer}, // the data pump
         {"tmStartup", 500, &TfmMain::tmStartupTimer},
         {"tmOnce", 1000, &TfmMain::tmOnceTimer}, // periodic single measurement
-        {"tmBT", 1000, nullptr},   // Bluetooth presence watch
+        {"tmBT", 1000, &TfmMain::tmBTTimer}, // Bluetooth presence watch
     };
     for (const auto &t : timers) {
         auto *timer = new QTimer(this);

@@ -241,10 +241,11 @@ TEST(ProcessSetupPicture, DialogGrabbed)
     tMyExperiment work;
     work.Process = Lines({"tsTable.TabVisible=true", "tsChart.TabVisible=true", "tsStat.TabVisible=true",
                           "tsSourceData.TabVisible=true", "tsTempData.TabVisible=true", "tsTable.Mode=Edit"});
-    work.Table = Lines({"FooterRowCount=1", "FieldCount=2", "Field0_Name=_D347", "Field0_Type=Float",
-                        "Field0_DisplayLabel=t, с", "Field0_Visible=True", "Field1_Name=x",
-                        "Field1_Type=Float", "Field1_DisplayLabel=x, м", "Field1_Visible=True",
-                        "RecordCount=2", "Data0=1.5,2", "Data1=3,4"});
+    work.Table =
+        Lines({"FooterRowCount=1", "FieldCount=2", "Field0_Name=_D347", "Field0_Type=Float",
+               "Field0_DisplayLabel=t, с", "Field0_Visible=True", "Field0_FooterCount=1",
+               "Field0_Footer0_Type=AVG", "Field1_Name=x", "Field1_Type=Float", "Field1_DisplayLabel=x, м",
+               "Field1_Visible=True", "RecordCount=2", "Data0=1.5,2", "Data1=3,4"});
     form.LoadFromExperiment(work);
     form.show();
     const QImage image = form.grab().toImage();

@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -271,4 +274,34 @@ TEST(GainSearch, CalculatorTakesAndGivesBackTheListValues)
         FormatFloat("0.000", FirstStageGains()[5].toDouble() * SecondStageGains()[2].toDouble());
     EXPECT_EQ(opened, product + " (Error=0.000)");
     EXPECT_EQ(corrector.Lines(), (QStringList{"GAIN_ST1=127", "GAIN_ST2=7", "OUT_OFFSET=12"}));
+}
+
+// The configurator as the user sees it over an emulated sensor, for a look by eye:
+// screenshots/configurator.png in the test build folder.
+TEST(Configurator, Screenshot)
+{
+    Configured c([](emu::ConfigurableSensor &s) {
+        s.SetKey("ID", "D377-01");
+        s.SetKey("GAIN_ST1", "5");
+        s.SetKey("GAIN_ST2", "3");
+        s.SetKey("OUT_OFFSET", "128");
+        s.SetKey("NOISE", "0.02");
+        s.SetKey("CALIBR", "1.0375");
+        s.SetKey("FILTER", "4");
+    });
+    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/configurator.png");
+    QFile::remove(file);
+    c.answer = [file](QDialog *dialog) {
+        dialog->resize(360, 330);
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(file));
+        return int(QDialog::Rejected);
+    };
+    c.window->acCorrector->trigger();
+    ASSERT_EQ(c.shown.size(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+    std::printf("screenshot: %s\n", qPrintable(file));
 }
