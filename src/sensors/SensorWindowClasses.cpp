@@ -8,6 +8,7 @@
 #include "sensors/G881FM.h"
 #include "sensors/G886FM.h"
 #include "sensors/H888FM.h"
+#include "sensors/K347FM.h"
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
 #include "sensors/G147FM.h"
@@ -74,6 +75,7 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
+    {"TfmK347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmK347); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
