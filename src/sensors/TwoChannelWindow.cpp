@@ -148,6 +148,9 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
         connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { bbClick(); }); });
     }
     Splitter1->installEventFilter(this);
+    disconnect(acChangeXLimits, &QAction::triggered, this, nullptr);
+    connect(acChangeXLimits, &QAction::triggered, this,
+            [this] { Guarded([this] { acChangeXLimitsExecute(); }); });
 
     using Handler = void (TfmTwoChannel::*)(const QString &, const QString &, bool &);
     auto bind = [this](Handler handler) {

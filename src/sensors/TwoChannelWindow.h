@@ -104,6 +104,9 @@ public:
     virtual void bbClick();
     // Point buttons at the top right of their plots; F(t) gets half of the time page.
     virtual void FormResize();
+    // The X-limits dialog: the time range on the time page, the range of the X quantity
+    // (with its number format) on the F(X) page.
+    void acChangeXLimitsExecute();
 
 protected:
     // Sends the switch to channel n (reply length 0).

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 
 int TfmTwoChannel::NearestPoint(const XYLine *line, double x, double y, bool both)
 {
@@ -102,6 +103,34 @@ void TfmTwoChannel::bbClick()
     StaticMarkerFX->SetPosition(reference);
     if (m_d.PostsStoredPoint)
         PostAppMessage(AppMsg::SyncPointStore, Tag, 0);
+}
+
+void TfmTwoChannel::acChangeXLimitsExecute()
+{
+    if (nb->currentIndex() != 0) {
+        TfmDatCMeasureMDI::acChangeXLimitsExecute();
+        return;
+    }
+    // The dialog edits MinX, MaxX in FormatX and applies them through SetXRange, which on
+    // this page sets the X-quantity axes; the time range and format are put back after.
+    const double minX = MinX, maxX = MaxX;
+    const QString formatX = FormatX;
+    MinX = XMin;
+    MaxX = XMax;
+    FormatX = FormatY1;
+    try {
+        TfmDatCMeasureMDI::acChangeXLimitsExecute();
+    } catch (...) {
+        MinX = minX;
+        MaxX = maxX;
+        FormatX = formatX;
+        throw;
+    }
+    XMin = MinX;
+    XMax = MaxX;
+    MinX = minX;
+    MaxX = maxX;
+    FormatX = formatX;
 }
 
 void TfmTwoChannel::FormResize()

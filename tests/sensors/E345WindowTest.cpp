@@ -2,6 +2,7 @@
 // the export of uneven lines, the click readout, and a live run of sixteen channels from
 // the emulated sensor through the program's data pump.
 #include "RelayedSensor.h"
+#include "ShownMainWindow.h"
 
 #include "emulator/TwoChannelModels2.h"
 #include "platform/NumberFormat.h"
@@ -128,7 +129,7 @@ TEST(E345Window, ClickReadsOutThePositionAlsoDuringARun)
     window->SetXRange(0, 10);
     window->SetYRange(0, 50);
     QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    rig.sensor.main->show();
+    ShowMainWindow(rig.sensor);
     frame->resize(800, 500);
     WaitUntil([] { return false; }, 150);
     window->Plot0->ReplotNow();

@@ -2,18 +2,23 @@
 // nearest point on the F(X) plot in both coordinates, the readout, the point button, zoom
 // undo and the layout of the time page.
 #include "RelayedSensor.h"
+#include "ShownMainWindow.h"
 
 #include "emulator/TwoChannelModels2.h"
+#include "measure/LimitsFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/K347FM.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace
 {
@@ -38,7 +43,7 @@ struct MarkedK347 {
         window->XMin = 19;
         window->XMax = 23;
         window->SetYRange(99, 104);
-        sensor.main->show();
+        ShowMainWindow(sensor);
         QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
         frame->resize(900, 640);
     }
@@ -58,6 +63,16 @@ struct MarkedK347 {
     RelayedSensor sensor;
     TfmK347 *window = nullptr;
 };
+
+// Runs `answer` on the modal limits dialog once it is shown.
+void AnswerLimits(const std::function<void(TfmLimits *)> &answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<TfmLimits *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
 
 QString Dec(QString text)
 {
@@ -126,6 +141,46 @@ TEST(TwoChannelMarkers, DoubleClickUndoesOneZoomStepAndTheTimePageSplitsInHalves
     EXPECT_LE(std::abs(w->PlotP->height() - w->PlotT->height()), 1);
     EXPECT_EQ(w->bb1->x(), w->PlotP->width() - w->bb1->width() - 5);
     EXPECT_EQ(w->bb1->y(), 5);
+}
+
+TEST(TwoChannelMarkers, XLimitsDialogEditsTheTemperatureOnTheFxPage)
+{
+    MarkedK347 rig;
+    TfmK347 *w = rig.window;
+    ASSERT_NE(w, nullptr);
+    w->XMin = -5.25;
+    w->XMax = 60;
+    const double minX = w->MinX, maxX = w->MaxX;
+    const QString formatX = w->FormatX;
+    rig.Show(0);
+    QString low;
+    AnswerLimits([&](TfmLimits *dialog) {
+        low = dialog->lbeLow->text();
+        dialog->lbeLow->setText(Dec(QStringLiteral("10.5")));
+        dialog->lbeHigh->setText(QStringLiteral("30"));
+        dialog->bbOKClick();
+    });
+    w->acChangeXLimits->trigger();
+    EXPECT_EQ(low, Dec(QStringLiteral("-5.25"))); // in the temperature's format "0.###"
+    EXPECT_DOUBLE_EQ(w->XMin, 10.5);
+    EXPECT_DOUBLE_EQ(w->XMax, 30);
+    EXPECT_DOUBLE_EQ(w->PlotPT->BottomAxis()->Min(), 10.5);
+    EXPECT_DOUBLE_EQ(w->PlotT->LeftAxis()->Max(), 30);
+    EXPECT_DOUBLE_EQ(w->MinX, minX);
+    EXPECT_DOUBLE_EQ(w->MaxX, maxX);
+    EXPECT_EQ(w->FormatX, formatX);
+
+    // On the time page the same action sets the time range.
+    rig.Show(1);
+    AnswerLimits([](TfmLimits *dialog) {
+        dialog->lbeLow->setText(QStringLiteral("1"));
+        dialog->lbeHigh->setText(QStringLiteral("4"));
+        dialog->bbOKClick();
+    });
+    w->acChangeXLimits->trigger();
+    EXPECT_DOUBLE_EQ(w->MaxX, 4);
+    EXPECT_DOUBLE_EQ(w->PlotP->BottomAxis()->Max(), 4);
+    EXPECT_DOUBLE_EQ(w->XMax, 30);
 }
 
 } // namespace

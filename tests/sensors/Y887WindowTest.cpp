@@ -2,6 +2,7 @@
 // limits per channel on their own plots, the work's range, the paired export, the shared
 // time axis, the markers and the derived pulsation curve.
 #include "RelayedSensor.h"
+#include "ShownMainWindow.h"
 
 #include "emulator/TwoChannelModels2.h"
 #include "platform/NumberFormat.h"
@@ -29,7 +30,7 @@ struct Y887Rig {
     // Lays the window out so that plot pixels mean something.
     void Frame()
     {
-        sensor.main->show();
+        ShowMainWindow(sensor);
         QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
         frame->resize(900, 600);
         WaitUntil([] { return false; }, 150);
