@@ -9,6 +9,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/K347FM.h"
+#include "sensors/V627FM.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,38 @@ TEST(TwoChannelMarkers, XLimitsDialogEditsTheTemperatureOnTheFxPage)
     EXPECT_DOUBLE_EQ(w->MaxX, 4);
     EXPECT_DOUBLE_EQ(w->PlotP->BottomAxis()->Max(), 4);
     EXPECT_DOUBLE_EQ(w->XMax, 30);
+}
+
+TEST(TwoChannelMarkers, VolumeWindowFollowsMarkersOfOtherWindows)
+{
+    auto model = emu::MakeTwoChannelSensor("V667");
+    RelayedSensor sensor("V667", nullptr, {}, "EMUHUB",
+                         [&](emu::SensorEmulator &engine) { engine.SetSensorModel(0, model->Model()); });
+    auto *w = sensor.Get<TfmV627>();
+    ASSERT_NE(w, nullptr);
+    w->edAVG->setText(QStringLiteral("1"));
+    w->Period = 500000;
+    w->StartMeasure();
+    w->AddData({10, 11, 12, 13}, 0);
+    w->AddData({20, 21, 22, 23}, 1);
+    w->StopMeasure();
+    XYPlot other;
+    LineMarker moved(&other);
+    moved.SetPosition(0.9); // nearest in time: point 2 at 1.0 s
+    w->SyncLineMarker(&moved);
+    EXPECT_EQ(w->LineMarkerFX->Tag(), 2);
+    EXPECT_DOUBLE_EQ(w->LineMarkerFX->Position(), 22);
+    moved.SetPosition(0.2);
+    w->SyncStaticMarker(&moved);
+    EXPECT_EQ(w->StaticMarkerX->Tag(), 0);
+    EXPECT_EQ(w->lbData->text(), Dec(QStringLiteral("V, мл = 10\r\nT,  °C = 20.0\r\nt, с = 1.0")));
+    // The point stored on another window's request is the F(X) line marker's.
+    w->SendPointOnSync();
+    EXPECT_EQ(w->ChosenPoints, std::vector<int>{2});
+    w->StartMeasure();
+    w->SendPointOnSync(); // not while measuring
+    EXPECT_TRUE(w->ChosenPoints.empty());
+    w->StopMeasure();
 }
 
 } // namespace
