@@ -13,21 +13,22 @@ namespace
 {
 
 const TwoChannelDescriptor k347{
-    "SUBCHANNEL",
-    {"Давление", "Температура"},
-    {"P(T)", "P(t); T(t)"},
-    0,
-    "P, кПа",
-    "t, °C",
-    "t, °C",
-    "T_MIN",
-    "T_MAX",
-    -55,
-    120,
-    "0.###",
-    {},
-    nullptr,
-    false,
+    .ChannelKey = "SUBCHANNEL",
+    .Items = {"Давление", "Температура"},
+    .Pages = {"P(T)", "P(t); T(t)"},
+    .FirstPage = 0,
+    .FCaption = "P, кПа",
+    .XCaption = "t, °C",
+    .XTimeCaption = "t, °C",
+    .XMinName = "T_MIN",
+    .XMaxName = "T_MAX",
+    .XMinDefault = -55,
+    .XMaxDefault = 120,
+    .FormatY1 = "0.###",
+    .ExtraQueries = {},
+    .FormatY1Name = nullptr,
+    .AnnouncesMarkers = false,
+    .PostsStoredPoint = false,
 };
 
 } // namespace

@@ -23,22 +23,22 @@ namespace
 {
 
 const TwoChannelDescriptor y887{
-    "SRC_CHANNEL",
-    {"Абсолютное давление", "Пульсации"},
-    {"P(Q)", "P(t); Q(t)"},
-    1,
-    "P, мм рт. ст.",
-    "Давление",
-    "Давление",
-    "X_MIN",
-    "X_MAX",
-    -15,
-    15,
-    "",
-    {},
-    nullptr,
-    false,
-    false,
+    .ChannelKey = "SRC_CHANNEL",
+    .Items = {"Абсолютное давление", "Пульсации"},
+    .Pages = {"P(Q)", "P(t); Q(t)"},
+    .FirstPage = 1,
+    .FCaption = "P, мм рт. ст.",
+    .XCaption = "Давление",
+    .XTimeCaption = "Давление",
+    .XMinName = "X_MIN",
+    .XMaxName = "X_MAX",
+    .XMinDefault = -15,
+    .XMaxDefault = 15,
+    .FormatY1 = "",
+    .ExtraQueries = {},
+    .FormatY1Name = nullptr,
+    .AnnouncesMarkers = false,
+    .PostsStoredPoint = false,
 };
 
 LineMarker *horizontalMarker(XYPlot *plot, const QString &name, PlotColor color)

@@ -6,6 +6,7 @@
 
 #include "emulator/TwoChannelModels2.h"
 #include "measure/LimitsFM.h"
+#include "measure/MeasureWindowFixture.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/K347FM.h"
@@ -85,6 +86,7 @@ TEST(TwoChannelMarkers, OneIndexForTheThreePlots)
     MarkedK347 rig;
     TfmK347 *w = rig.window;
     ASSERT_NE(w, nullptr);
+    NoticeCollector notices;
     rig.Show(0);
     w->PlotPT->BottomAxis()->SetMinMax(19, 23);
     w->PlotPT->LeftAxis()->SetMinMax(99, 104);
@@ -116,6 +118,9 @@ TEST(TwoChannelMarkers, OneIndexForTheThreePlots)
     w->bb1->click();
     EXPECT_EQ(w->ChosenPoints, std::vector<int>{1});
     EXPECT_DOUBLE_EQ(w->StaticMarkerFX->Position(), 22);
+    // This window tells the others nothing: no marker moves, no stored point.
+    for (int message : {AppMsg::MarkerMoved, AppMsg::MarkerMoved2, AppMsg::SyncPointStore})
+        EXPECT_TRUE(notices.Of(message).empty()) << message;
 
     // While measuring the plots do not react.
     w->StartMeasure();
@@ -197,6 +202,7 @@ TEST(TwoChannelMarkers, VolumeWindowFollowsMarkersOfOtherWindows)
     w->AddData({10, 11, 12, 13}, 0);
     w->AddData({20, 21, 22, 23}, 1);
     w->StopMeasure();
+    NoticeCollector notices;
     XYPlot other;
     LineMarker moved(&other);
     moved.SetPosition(0.9); // nearest in time: point 2 at 1.0 s
@@ -210,6 +216,12 @@ TEST(TwoChannelMarkers, VolumeWindowFollowsMarkersOfOtherWindows)
     // The point stored on another window's request is the F(X) line marker's.
     w->SendPointOnSync();
     EXPECT_EQ(w->ChosenPoints, std::vector<int>{2});
+    // Following another window is not announced, and that window asked for the point.
+    for (int message : {AppMsg::MarkerMoved, AppMsg::MarkerMoved2, AppMsg::SyncPointStore})
+        EXPECT_TRUE(notices.Of(message).empty()) << message;
+    // Its own point button asks the other windows for theirs.
+    w->bb0->click();
+    EXPECT_EQ(notices.Of(AppMsg::SyncPointStore).size(), 1u);
     w->StartMeasure();
     w->SendPointOnSync(); // not while measuring
     EXPECT_TRUE(w->ChosenPoints.empty());
