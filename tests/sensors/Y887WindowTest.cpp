@@ -64,6 +64,21 @@ TEST(Y887Window, EachChannelsLimitsStayOnItsOwnPlot)
     Y887Rig rig;
     TfmY887 *window = rig.window;
     ASSERT_NE(window, nullptr);
+    // Init: both channels with their mode, limits and table; each mode reply re-reads both
+    // channels' limits, the shown one last.
+    const auto limits = [](int first, int second) {
+        const auto sw = [](int n) { return Wire{"SRC_CHANNEL=" + QByteArray::number(n), 0}; };
+        return QList<Wire>{sw(first),          {"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39},
+                           sw(second),         {"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39},
+                           {"MIN_FREQ=?", 39}, {"MAX_FREQ=?", 39},  {"FREQ=?", 39}};
+    };
+    QList<Wire> expected = {{"ADC_REF", 39}, {"ADC_DROP", 39}, {"SRC_CHANNEL=0", 0}, {"MODE=?", 1}};
+    expected += limits(1, 0);
+    expected += QList<Wire>{
+        {"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39}, {"TABLE=?", 1}, {"SRC_CHANNEL=1", 0}, {"MODE=?", 1}};
+    expected += limits(0, 1);
+    expected += QList<Wire>{{"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39}, {"TABLE=?", 1}};
+    EXPECT_EQ(ModelPart(rig.sensor.Take()), expected);
     EXPECT_EQ(window->cbChannel->currentText(), QStringLiteral("Пульсации"));
     EXPECT_EQ(rig.model->Channel(), 1);
     EXPECT_FALSE(window->bb1->isVisibleTo(window));
