@@ -17,6 +17,9 @@
 #include "sensors/G881FM.h"
 #include "sensors/G886FM.h"
 #include "sensors/H888FM.h"
+#include "sensors/K347FM.h"
+#include "sensors/Y887FM.h"
+#include "sensors/E345FM.h"
 #include "sensors/S347FM.h"
 #include "sensors/S547FM.h"
 #include "sensors/G147FM.h"
@@ -104,6 +107,9 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmH347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH347); }},
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
+    {"TfmK347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmK347); }},
+    {"TfmY887", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY887); }},
+    {"TfmE345", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmE345); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},

@@ -98,6 +98,7 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
     splitter->addWidget(PlotF);
     splitter->addWidget(PlotX);
     layoutT->addWidget(splitter);
+    Splitter1 = splitter;
     nb->addWidget(pageFX);
     nb->addWidget(pageT);
     ClientLayout()->addWidget(nb, 1);
@@ -132,6 +133,24 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
 
     connect(cbView, &QComboBox::activated, this, [this] { Guarded([this] { cbViewChange(); }); });
     connect(cbChannel, &QComboBox::activated, this, [this] { Guarded([this] { cbChannelChange(); }); });
+    for (XYPlot *plot : {PlotFX, PlotF, PlotX}) {
+        connect(plot, &XYPlot::MouseUp, this,
+                [this, plot](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                    Guarded([&] { PlotMouseUp(plot, button, x, y); });
+                });
+        connect(plot, &XYPlot::DoubleClicked, this, [this, plot] { PlotDblClick(plot); });
+        connect(plot, &XYPlot::ZoomAboutToHappen, this,
+                [this, plot](PlotAxis *axis) { PlotAxisZoom(plot, axis); });
+        plot->installEventFilter(this);
+    }
+    for (QPushButton *button : {bb0, bb1}) {
+        button->setToolTip(QStringLiteral("Передать точку в таблицу"));
+        connect(button, &QPushButton::clicked, this, [this] { Guarded([this] { bbClick(); }); });
+    }
+    Splitter1->installEventFilter(this);
+    disconnect(acChangeXLimits, &QAction::triggered, this, nullptr);
+    connect(acChangeXLimits, &QAction::triggered, this,
+            [this] { Guarded([this] { acChangeXLimitsExecute(); }); });
 
     using Handler = void (TfmTwoChannel::*)(const QString &, const QString &, bool &);
     auto bind = [this](Handler handler) {
@@ -388,10 +407,10 @@ void TfmTwoChannel::AddData(const std::vector<double> &values, quint8 channel)
         MinX = minX;
         MaxX = maxX;
         FitYAxis(LineFX, LineFX->Y(last));
-        stbData->showMessage(PlotF->LeftAxis()->Caption() + QStringLiteral(" = ") +
-                             FormatFloat(FormatY, LineFX->Y(last), DecimalSeparator()) + u'\t' +
-                             PlotX->LeftAxis()->Caption() + QStringLiteral(" = ") +
-                             FormatFloat(FormatY1, LineFX->X(last), DecimalSeparator()));
+        SetStatusText(PlotF->LeftAxis()->Caption() + QStringLiteral(" = ") +
+                      FormatFloat(FormatY, LineFX->Y(last), DecimalSeparator()) + u'\t' +
+                      PlotX->LeftAxis()->Caption() + QStringLiteral(" = ") +
+                      FormatFloat(FormatY1, LineFX->X(last), DecimalSeparator()));
     }
     if (LineF->Count() > 0) {
         const int last = LineF->Count() - 1;
@@ -433,9 +452,11 @@ void TfmTwoChannel::InitExperiment(const tMySensor &sensor)
         xMin = m_d.XMinDefault;
     if (!TryStrToFloatLocal(sensor.Params.Value(QString::fromLatin1(m_d.XMaxName)), xMax))
         xMax = m_d.XMaxDefault;
-    const QString format = sensor.Params.Value(QStringLiteral("FormatY1"));
-    if (!format.isEmpty())
-        FormatY1 = format;
+    if (m_d.FormatY1Name) {
+        const QString format = sensor.Params.Value(QString::fromLatin1(m_d.FormatY1Name));
+        if (!format.isEmpty())
+            FormatY1 = format;
+    }
     XMin = xMin;
     XMax = xMax;
     SetXRange(XMin, XMax);

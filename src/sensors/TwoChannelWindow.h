@@ -10,9 +10,11 @@
 #include <vector>
 
 class LineMarker;
+class PlotAxis;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class XYLine;
 class XYPlot;
@@ -31,6 +33,12 @@ struct TwoChannelDescriptor {
     double XMaxDefault;
     const char *FormatY1;
     std::vector<std::pair<const char *, int>> ExtraQueries; // after each channel's queries
+    // Work parameter that replaces FormatY1; null: the work cannot change it.
+    const char *FormatY1Name = "FormatY1";
+    // Marker moves are told to the other windows.
+    bool AnnouncesMarkers = true;
+    // A point sent to the processing table asks the other windows to send theirs.
+    bool PostsStoredPoint = true;
 };
 
 class TfmTwoChannel : public TfmDatCMeasureMDI
@@ -65,6 +73,7 @@ public:
     QLabel *lbData = nullptr;
     QPushButton *bb0 = nullptr;
     QPushButton *bb1 = nullptr;
+    QSplitter *Splitter1 = nullptr; // F(t) above X(t) on the time page
 
     const ChannelPairing &Pairing() const { return m_pairing; }
 
@@ -85,6 +94,20 @@ public:
     void cbChannelChange();
     void cbViewChange();
 
+    // A click at pixel (x, y) of one of the three plots: markers on the nearest point of
+    // every line and the readout of that point (idle windows only).
+    virtual void PlotMouseUp(XYPlot *plot, Qt::MouseButton button, int x, int y);
+    // Undoes one zoom step on each axis of the plot.
+    virtual void PlotDblClick(XYPlot *plot);
+    virtual void PlotAxisZoom(XYPlot *plot, PlotAxis *axis);
+    // The point buttons: the F(X) line marker's point to the processing table.
+    virtual void bbClick();
+    // Point buttons at the top right of their plots; F(t) gets half of the time page.
+    virtual void FormResize();
+    // The X-limits dialog: the time range on the time page, the range of the X quantity
+    // (with its number format) on the F(X) page.
+    void acChangeXLimitsExecute();
+
 protected:
     // Sends the switch to channel n (reply length 0).
     void SwitchChannel(int n);
@@ -93,6 +116,13 @@ protected:
     // A paired point; V627 shifts F by its zero offset here.
     virtual double AdjustF(double f) { return f; }
     bool Measuring() const { return m_measuring; }
+    // Line markers (line) or static markers of the three plots on point i of their lines,
+    // the readout in lbData and the status line; announced when `announce`.
+    void ShowPoint(int i, bool line, bool announce);
+    // Point i of `line` nearest to (x, y) in axis units: in both coordinates, or in x alone;
+    // the earliest of equal candidates; -1 for an empty line.
+    static int NearestPoint(const XYLine *line, double x, double y, bool both);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onLimit(const QString &reply, bool &handled, bool isMax);

@@ -2,6 +2,7 @@
 
 #include "platform/plot/XYPlot.h"
 
+#include <QPushButton>
 #include <QToolButton>
 
 namespace
@@ -86,6 +87,28 @@ void TfmV627::OnGetReady(const QString &, const QString &reply, bool &handled)
 {
     ReadyState = !reply.isEmpty() && reply.at(0) == u'Y' ? 1 : 0;
     handled = true;
+}
+
+void TfmV627::SyncStaticMarker(LineMarker *marker)
+{
+    if (marker && LineF->Count() > 0)
+        ShowPoint(LineF->NearestByX(marker->Position()), false, false);
+}
+
+void TfmV627::SyncLineMarker(LineMarker *marker)
+{
+    if (marker && LineF->Count() > 0)
+        ShowPoint(LineF->NearestByX(marker->Position()), true, false);
+}
+
+void TfmV627::SendPointOnSync()
+{
+    if (bb0->isHidden())
+        return;
+    const double reference = StaticMarkerFX->Position();
+    StaticMarkerFX->SetPosition(0);
+    SendPointToTable(this, LineMarkerFX, StaticMarkerFX, LineFX, true);
+    StaticMarkerFX->SetPosition(reference);
 }
 
 double TfmV627::AdjustF(double f)

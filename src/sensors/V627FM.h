@@ -20,6 +20,10 @@ public:
     // Asks "READY=?" once; no reply, an error or a time-out means not ready.
     bool IsReady() override;
     virtual void OnGetReady(const QString &command, const QString &reply, bool &handled);
+    // Markers moved in another window: the point of LineF nearest in time, not announced.
+    void SyncStaticMarker(LineMarker *marker) override;
+    void SyncLineMarker(LineMarker *marker) override;
+    void SendPointOnSync() override;
 
 protected:
     double AdjustF(double f) override;
