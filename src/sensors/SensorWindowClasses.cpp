@@ -31,6 +31,7 @@
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/V627FM.h"
+#include "sensors/PD41FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -74,6 +75,7 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmS947V2", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS947V2); }},
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
+    {"TfmPD41", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD41); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
