@@ -32,6 +32,7 @@
 #include "sensors/V547FM.h"
 #include "sensors/V627FM.h"
 #include "sensors/PD41FM.h"
+#include "sensors/D341FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -76,6 +77,8 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmV627", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV627); }},
     {"TfmPD47", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD47); }},
     {"TfmPD41", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD41); }},
+    {"TfmD341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD341); }},
+    {"TfmR629", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR629); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
