@@ -34,6 +34,7 @@
 #include "sensors/PD41FM.h"
 #include "sensors/D341FM.h"
 #include "sensors/R561FM.h"
+#include "sensors/S147FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -81,6 +82,7 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmD341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD341); }},
     {"TfmR629", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR629); }},
     {"TfmR561", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR561); }},
+    {"TfmS147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS147); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
