@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -78,6 +79,12 @@ TfmD341::TfmD341(QWidget *parent) : TfmDatCMeasureMDI(parent)
     Plot0->installEventFilter(this);
 
     connect(cbChannel, &QComboBox::activated, this, [this] { Guarded([this] { cbChannelChange(); }); });
+    connect(Plot0, &XYPlot::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                Guarded([&] { PlotMouseUp(button, x, y); });
+            });
+    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { PlotDblClick(); });
+    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { PlotAxisZoom(axis); });
     connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     connect(bb1, &QPushButton::clicked, this, [this] { Guarded([this] { bb1Click(); }); });
 
@@ -283,10 +290,10 @@ void TfmD341::AddData(const std::vector<double> &values, quint8 channel)
         const double y0 = Line0->Y(Line0->Count() - 1);
         const double y1 = Line1->Y(Line1->Count() - 1);
         const QChar sep = DecimalSeparator();
-        stbData->showMessage(
-            QStringLiteral("1) ") + leftCaption() + QStringLiteral(" = ") + FormatFloat(FormatY, y0, sep) +
-            QStringLiteral("\t2) ") + leftCaption() + QStringLiteral(" = ") + FormatFloat(FormatY, y1, sep) +
-            QStringLiteral("\t(1) - (2)=") + FormatFloat(FormatY, y0 - y1, sep) + QStringLiteral("        "));
+        SetStatusText(QStringLiteral("1) ") + leftCaption() + QStringLiteral(" = ") +
+                      FormatFloat(FormatY, y0, sep) + QStringLiteral("\t2) ") + leftCaption() +
+                      QStringLiteral(" = ") + FormatFloat(FormatY, y1, sep) + QStringLiteral("\t(1) - (2)=") +
+                      FormatFloat(FormatY, y0 - y1, sep) + QStringLiteral("        "));
     }
 }
 
@@ -298,6 +305,62 @@ void TfmD341::GetDataAsText(QStringList &lines)
     for (int i = 0; i < count; ++i)
         lines.append(FormatFloat(FormatX, Line0->X(i), sep) + u'\t' + FormatFloat(FormatY, Line0->Y(i), sep) +
                      u'\t' + FormatFloat(FormatY, Line1->Y(i), sep));
+}
+
+void TfmD341::PlotMouseUp(Qt::MouseButton button, int x, int)
+{
+    const int count = std::min(Line0->Count(), Line1->Count());
+    if (bb0->isHidden() || count == 0)
+        return;
+    const double value = Plot0->BottomAxis()->PixelToValue(x);
+    int index = 0;
+    for (int i = 1; i < count; ++i)
+        if (std::abs(Line0->X(i) - value) < std::abs(Line0->X(index) - value))
+            index = i;
+    LineMarker *moved = nullptr;
+    if (button == Qt::LeftButton) {
+        moved = LineMarker0;
+    } else if (button == Qt::RightButton) {
+        moved = StaticMarker0;
+        if (!LineMarker0->Visible()) {
+            LineMarker0->SetPosition(Line0->X(0));
+            LineMarker0->SetTag(0);
+            LineMarker0->SetVisible(true);
+        }
+    } else {
+        return;
+    }
+    moved->SetPosition(Line0->X(index));
+    moved->SetTag(index);
+    moved->SetVisible(true);
+    readout(index);
+    BroadcastMarker(moved);
+}
+
+void TfmD341::readout(int index)
+{
+    const QChar sep = DecimalSeparator();
+    const double y0 = Line0->Y(index), y1 = Line1->Y(index);
+    const QStringList parts = {
+        QStringLiteral("1) ") + leftCaption() + QStringLiteral(" = ") + FormatFloat(FormatY, y0, sep),
+        QStringLiteral("2) ") + leftCaption() + QStringLiteral(" = ") + FormatFloat(FormatY, y1, sep),
+        QStringLiteral("(1) - (2)=") + FormatFloat(FormatY, y0 - y1, sep),
+        Plot0->BottomAxis()->Caption() + QStringLiteral(" = ") +
+            FormatFloat(FormatX, LineMarker0->Position() - StaticMarker0->Position(), sep)};
+    lbData->setText(parts.join(QStringLiteral("\r\n")));
+    lbData->show();
+    SetStatusText(parts.join(u'\t'));
+}
+
+void TfmD341::PlotDblClick()
+{
+    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})
+        PopAxisRange(axis);
+}
+
+void TfmD341::PlotAxisZoom(PlotAxis *axis)
+{
+    PushAxisRange(axis);
 }
 
 void TfmD341::bb0Click()

@@ -7,6 +7,7 @@
 #include "sensors/ChannelPairing.h"
 
 class LineMarker;
+class PlotAxis;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -51,6 +52,12 @@ public:
     virtual void OnGetChannel(const QString &command, const QString &reply, bool &handled);
 
     void cbChannelChange();
+    // A click at plot pixel (x, y) while no measurement runs: the left button moves the line
+    // marker, the right one the reference marker, to the nearest pair; both sub-channels,
+    // their difference and the time between the markers are read out.
+    void PlotMouseUp(Qt::MouseButton button, int x, int y);
+    void PlotDblClick();
+    void PlotAxisZoom(PlotAxis *axis);
     void bb0Click();
     void bb1Click();
     // Keeps the point buttons at the plot's top right corner.
@@ -68,6 +75,7 @@ private:
     void takeChannel(const QString &text, bool &handled);
     void onLimit(const QString &reply, bool &handled, bool isMax);
     QString leftCaption() const;
+    void readout(int index);
 
     ChannelPairing m_pairing;
 };

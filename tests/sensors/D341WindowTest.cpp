@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace
@@ -138,6 +139,37 @@ TEST(SubChannelWindows, PairsBlocksOntoOneTimePlotFromHalfABlock)
         EXPECT_EQ(window->Pairing().Waiting(0), 1u);
         EXPECT_EQ(window->Pairing().Waiting(1), 1u);
     }
+}
+
+TEST(SubChannelWindows, MarkerReadoutGivesBothSubChannelsTheirDifferenceAndTheTimeBetween)
+{
+    SubChannelRig rig("D341");
+    auto *window = rig.sensor.Get<TfmD341>();
+    ASSERT_NE(window, nullptr);
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    frame->resize(900, 600);
+    WaitUntil([] { return false; }, 100);
+    window->edAVG->setText(QStringLiteral("2"));
+    window->Period = 250000;
+    window->SetXRange(0, 2);
+    window->StartMeasure();
+    window->AddData({1, 3, 3, 5, 4, 4}, 0);
+    window->AddData({10, 12, 12, 14, 20, 20}, 1);
+    // Clicks while measuring are not read out.
+    const auto pixel = [&](double t) { return window->Plot0->BottomAxis()->ValueToPixel(t); };
+    window->PlotMouseUp(Qt::LeftButton, pixel(0.7), 10);
+    EXPECT_FALSE(window->LineMarker0->Visible());
+    window->StopMeasure();
+
+    window->PlotMouseUp(Qt::LeftButton, pixel(1.3), 10);
+    EXPECT_EQ(window->LineMarker0->Tag(), 2);
+    window->PlotMouseUp(Qt::RightButton, pixel(0.7), 10);
+    EXPECT_EQ(window->StaticMarker0->Tag(), 1);
+    EXPECT_TRUE(window->StaticMarker0->Visible());
+    EXPECT_EQ(window->lbData->text().replace(DecimalSeparator(), u'.'),
+              QStringLiteral("1) U, В = 4\r\n2) U, В = 13\r\n(1) - (2)=-9\r\nt, c = 0.5"));
+    EXPECT_EQ(window->StatusText().replace(DecimalSeparator(), u'.'),
+              QStringLiteral("1) U, В = 4\t2) U, В = 13\t(1) - (2)=-9\tt, c = 0.5"));
 }
 
 } // namespace

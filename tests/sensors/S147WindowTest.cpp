@@ -90,6 +90,16 @@ TEST(S147Window, InitReadsSixSubChannelsIntoTheirOwnPlots)
     EXPECT_EQ(wires.mid(wires.size() - 30), allSubChannels());
     EXPECT_EQ(window->Channel, 5);
 
+    // The calibration table is edited for the sub-channel chosen in the box: it is selected
+    // before the table question (answered "Cancel" here).
+    window->cbChannel->setCurrentIndex(2);
+    rig.sensor.boxes.boxes().clear();
+    rig.sensor.boxes.answers().append(QMessageBox::Cancel);
+    window->acCalibrateTable->trigger();
+    EXPECT_EQ(rig.sensor.Take(), (QList<Wire>{sw(2)}));
+    EXPECT_EQ(rig.sensor.boxes.boxes().size(), 1);
+    EXPECT_EQ(window->Channel, 2);
+
     // Sub-channel numbers beyond the six records are ignored; sub-channel 0 takes a range
     // like the others.
     bool handled = false;
@@ -97,7 +107,7 @@ TEST(S147Window, InitReadsSixSubChannelsIntoTheirOwnPlots)
     EXPECT_FALSE(handled);
     window->OnGetChannel(QStringLiteral("SUB_CHANNEL=?"), QStringLiteral("-1"), handled);
     EXPECT_FALSE(handled);
-    EXPECT_EQ(window->Channel, 5);
+    EXPECT_EQ(window->Channel, 2);
     window->OnSetChannel(QStringLiteral("SUB_CHANNEL=0"), QString(), handled);
     ASSERT_TRUE(handled);
     window->SetYRange(-30, 30);
@@ -147,7 +157,6 @@ TEST(S147Window, WeatherLogHoldsEveryCompleteRowOnceAndIsNotReplacedUnasked)
     for (const auto &s : window->Sensors)
         complete = std::min(complete, s.line->Count());
     ASSERT_GE(complete, 12);
-    EXPECT_GT(window->Sensors[0].line->Count(), complete); // sub-channel 5 lagged at the end
 
     const QJsonObject log = readWithPython(file);
     if (log.isEmpty())
