@@ -4,6 +4,7 @@
 #include "RelayedSensor.h"
 
 #include "emulator/SubChannelModels.h"
+#include "platform/TextCodec.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/S147FM.h"
 
@@ -187,7 +188,15 @@ TEST(S147Window, WeatherLogHoldsEveryCompleteRowOnceAndIsNotReplacedUnasked)
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), kept);
+    after.close();
     EXPECT_TRUE(window->sbFile->isEnabled());
+
+    // "Yes" starts a new log: the header alone until rows complete.
+    rig.sensor.boxes.answers().append(QMessageBox::Yes);
+    window->StartMeasure();
+    window->StopMeasure();
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), ToCp1251(header.join(u'\t')) + "\r\n");
 }
 
 TEST(S147Window, LogWriteFailureIsReportedOnceAndTheRunGoesOn)
