@@ -8,6 +8,7 @@
 #include "core/SettingValue.h"
 #include "core/Settings.h"
 #include "core/ThreadAffinity.h"
+#include "measure/AutoAddLink.h"
 #include "platform/AppMessage.h"
 #include "platform/LanguageFile.h"
 #include "platform/ProgramPath.h"
@@ -139,6 +140,8 @@ TfmMain::~TfmMain()
     Cleanup();
     if (AppMessageReceiver() == this)
         SetAppMessageReceiver(nullptr);
+    // The windows' question whether points go to the table automatically asks this window.
+    SetAutoAddQuery({});
     if (fmMain == this)
         fmMain = nullptr;
 }
