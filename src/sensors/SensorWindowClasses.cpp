@@ -46,6 +46,10 @@
 #include "sensors/UnknownFM.h"
 #include "sensors/V547FM.h"
 #include "sensors/V627FM.h"
+#include "sensors/PD41FM.h"
+#include "sensors/D341FM.h"
+#include "sensors/R561FM.h"
+#include "sensors/S147FM.h"
 #include "sensors/W741FM.h"
 #include "sensors/Y547FM.h"
 
@@ -110,6 +114,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmK347", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmK347); }},
     {"TfmY887", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY887); }},
     {"TfmE345", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmE345); }},
+    {"TfmPD41", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmPD41); }},
+    {"TfmD341", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD341); }},
+    {"TfmR629", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR629); }},
+    {"TfmR561", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR561); }},
+    {"TfmS147", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS147); }},
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},

@@ -170,7 +170,12 @@ void TfmTwoChannel::SwitchChannel(int n)
 
 void TfmTwoChannel::SendExtraQueries()
 {
-    for (const auto &[command, size] : m_d.ExtraQueries)
+    SendQueries(m_d.ExtraQueries);
+}
+
+void TfmTwoChannel::SendQueries(const std::vector<std::pair<const char *, int>> &queries)
+{
+    for (const auto &[command, size] : queries)
         SendCommand(QString::fromLatin1(command), size);
 }
 
@@ -192,9 +197,11 @@ void TfmTwoChannel::Init()
 void TfmTwoChannel::cbChannelChange()
 {
     SwitchChannel(cbChannel->currentIndex());
+    SendQueries(m_d.ChannelChangeLead);
     SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
     SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
     SendCommand(QStringLiteral("TABLE=?"), 1);
+    SendQueries(m_d.ChannelChangeExtras);
 }
 
 void TfmTwoChannel::setChannelCombo(int n)
@@ -246,6 +253,7 @@ void TfmTwoChannel::OnMode(const QString &, const QString &reply, bool &handled)
             SwitchChannel(n);
             SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
             SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
+            SendQueries(m_d.ModeExtras);
         }
     }
     SendCommand(QStringLiteral("MIN_FREQ=?"), 39);
@@ -464,7 +472,10 @@ void TfmTwoChannel::InitExperiment(const tMySensor &sensor)
     MaxX = maxX;
     nb->setCurrentIndex(1);
     PageMark = 0;
-    TfmDatMeasureMDI::InitExperiment(sensor);
+    if (m_d.AppliesWorkMode)
+        TfmDatCMeasureMDI::InitExperiment(sensor);
+    else
+        TfmDatMeasureMDI::InitExperiment(sensor);
     const int page = sensor.Params.IntValue(QStringLiteral("Page"), 0);
     if (page >= 0 && page < cbView->count()) {
         cbView->setCurrentIndex(page);

@@ -33,6 +33,13 @@ struct TwoChannelDescriptor {
     double XMaxDefault;
     const char *FormatY1;
     std::vector<std::pair<const char *, int>> ExtraQueries; // after each channel's queries
+    // Queries of a channel change right after the switch, and after its "TABLE=?".
+    std::vector<std::pair<const char *, int>> ChannelChangeLead = {};
+    std::vector<std::pair<const char *, int>> ChannelChangeExtras = {};
+    // Queries after each channel's limits when a mode reply re-reads them.
+    std::vector<std::pair<const char *, int>> ModeExtras = {};
+    // The work's interpolation "Mode" is applied before the work's stream settings.
+    bool AppliesWorkMode = false;
     // Work parameter that replaces FormatY1; null: the work cannot change it.
     const char *FormatY1Name = "FormatY1";
     // Marker moves are told to the other windows.
@@ -113,6 +120,7 @@ protected:
     void SwitchChannel(int n);
     // The member's queries after each channel's range queries.
     void SendExtraQueries();
+    void SendQueries(const std::vector<std::pair<const char *, int>> &queries);
     // A paired point; V627 shifts F by its zero offset here.
     virtual double AdjustF(double f) { return f; }
     bool Measuring() const { return m_measuring; }

@@ -9,6 +9,7 @@
 #include "core/SettingValue.h"
 #include "core/Settings.h"
 #include "core/ThreadAffinity.h"
+#include "measure/AutoAddLink.h"
 #include "platform/AppMessage.h"
 #include "platform/LanguageFile.h"
 #include "platform/ProgramPath.h"
@@ -148,6 +149,8 @@ TfmMain::~TfmMain()
         TfmExperiment::SetEditorHost(nullptr);
         m_editorHost.reset();
     }
+    // The windows' question whether points go to the table automatically asks this window.
+    SetAutoAddQuery({});
     if (fmMain == this)
         fmMain = nullptr;
 }
