@@ -222,6 +222,13 @@ public:
     // gives the new one Tag -2.
     TfmPreProcess *GetPresentationWindow() const;
     void SetPresentationWindow(TfmPreProcess *window);
+    // The presentation window the current work uses: the one there is, or for the
+    // heat-exchange work (8) a new two-temperature window; null otherwise.
+    TfmPreProcess *PresentationWindowForWork();
+    // "Представление": shows the work's presentation window; enabled while Start is, a work
+    // is chosen and its UsePreProcess is on.
+    void acDataPreProcessExecute();
+    bool acDataPreProcessUpdate() const;
     QList<TfmMeasureMDI *> PresentationSources() const override;
     bool KeepCurvesAtStart() const override;
     PresentationTable *PresentationProcess() const override;

@@ -3,10 +3,12 @@
 // window.
 #include "shell/MainFM.h"
 
+#include "catalogue/MainDM.h"
 #include "catalogue/NameValueList.h"
 #include "measure/DataExport.h"
 #include "measure/MeasureMDIFM.h"
 #include "measure/PreProcessTplFM.h"
+#include "measure/TTFM.h"
 #include "measure/TableFM.h"
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
@@ -21,6 +23,8 @@ namespace
 {
 
 constexpr int NoDataToExport = 5004;
+// The work whose presentation window shows two temperatures against time.
+constexpr int HeatExchangeWork = 8;
 constexpr int DataCaption = 20006;
 // The Y-versus-X modes of the mode box.
 constexpr int ModeYX = 4;
@@ -41,6 +45,28 @@ void TfmMain::SetPresentationWindow(TfmPreProcess *window)
     m_presentationWindow = window;
     if (window)
         window->Tag = -2;
+}
+
+TfmPreProcess *TfmMain::PresentationWindowForWork()
+{
+    if (TfmPreProcess *window = GetPresentationWindow())
+        return window;
+    if (m_experimentID == HeatExchangeWork)
+        SetPresentationWindow(new TfmTT(this, this));
+    return GetPresentationWindow();
+}
+
+void TfmMain::acDataPreProcessExecute()
+{
+    if (TfmPreProcess *window = PresentationWindowForWork())
+        window->show();
+}
+
+bool TfmMain::acDataPreProcessUpdate() const
+{
+    const QAction *start = Action(QStringLiteral("acMeasureStart"));
+    const tMyExperiment *work = dmMain ? dmMain->Experiments.Find(m_experimentID) : nullptr;
+    return start && start->isEnabled() && work && work->Measure.IsTrue(QStringLiteral("UsePreProcess"));
 }
 
 QList<TfmMeasureMDI *> TfmMain::PresentationSources() const
