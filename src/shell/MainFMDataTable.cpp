@@ -13,6 +13,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
 #include "shell/MergeWindowData.h"
 
 #include <QAction>
@@ -82,7 +83,8 @@ bool TfmMain::KeepCurvesAtStart() const
 
 PresentationTable *TfmMain::PresentationProcess() const
 {
-    return dynamic_cast<PresentationTable *>(m_processWindow.data());
+    auto *process = qobject_cast<TfmProcess *>(m_processWindow.data());
+    return process ? &process->TableForPresentation() : nullptr;
 }
 
 void TfmMain::MergeWindowData(QStringList &result, const QList<QStringList> &lists) const

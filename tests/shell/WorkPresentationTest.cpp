@@ -130,3 +130,26 @@ TEST_F(WorkPresentationTest, HeatWorkMakesTheTwoTemperatureWindow)
     main->acDataPreProcessExecute();
     EXPECT_EQ(main->GetPresentationWindow(), nullptr);
 }
+
+TEST_F(WorkPresentationTest, DeletingARecordCompletesTheTableAgain)
+{
+    Choose(8);
+    auto *tt = qobject_cast<TfmTT *>(main->GetPresentationWindow());
+    TfmProcess *process = main->ProcessWindow();
+    ASSERT_NE(tt, nullptr);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(main->PresentationProcess(), &process->TableForPresentation());
+    RecordTable &table = *process->jvmdTable;
+    AddRow(table, 30.5, 20);
+    AddRow(table, 25, 35);
+    AddRow(table, 40, 45);
+    tt->FillProcessTable(main->PresentationProcess());
+    // The formula of the difference column computes nothing while the window completes it.
+    EXPECT_EQ(Rows(table), (QStringList{"20 30.5 10.5 - -", "25 35 10 5 4.5", "40 45 5 15 10"}));
+
+    // The first record goes (after the question); the new first row has no changes.
+    table.First();
+    process->acTableDropRecordExecute();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(Rows(table), (QStringList{"25 35 10 - -", "40 45 5 15 10"}));
+}
