@@ -85,8 +85,10 @@ void work9(tMyExperiment &w)
 {
     const QString a = "2*:S/(:_T_G347*:_T_G347)";
     const QString aTheory = "9.81*(:Source_m2-:Source_m1)/(:Source_m1+:Source_m2)";
+    // The gate's times also go to the second table, so its page shows.
     AddLines(w.Process, {"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Append",
-                         "tsStat.TabVisible=true", "tsChart.TabVisible=true", "StatChart=1", "ChartCount=1"});
+                         "tsTable2.TabVisible=true", "tsStat.TabVisible=true", "tsChart.TabVisible=true",
+                         "StatChart=1", "ChartCount=1"});
     AddChart(w.Process, 0,
              {.name = "График S(t)",
               .x = {"t, с", "0", "2"},

@@ -177,6 +177,18 @@ XYLine *TfmPreProcessTpl::AddCurve()
     return makeCurve(color, QStringLiteral("Line") + QString::number(Curves().size()));
 }
 
+XYLine *TfmPreProcessTpl::AddCurveLikeLine0(const QString &name, PlotColor color)
+{
+    XYLine *curve = makeCurve(color, name);
+    curve->SetPenWidth(Line0->PenWidth());
+    curve->SetPenStyle(Line0->PenStyle());
+    curve->SetLineVisible(Line0->LineVisible());
+    curve->SetPointsVisible(Line0->PointsVisible());
+    curve->SetPointShape(Line0->PointShapeKind());
+    curve->SetPointSize(Line0->PointSize());
+    return curve;
+}
+
 RangeLabel *TfmPreProcessTpl::AddRangeLabel(XYLine *curve, int tag, const QString &axisCaption, double min,
                                             double max)
 {

@@ -45,6 +45,8 @@ public:
     void RemoveCurvesAndLabels();
     // A new curve of the next colour (Line0 is red; the rest follow a fixed sequence).
     XYLine *AddCurve();
+    // A new curve drawn as Line0 is (width, marks, line) but in `color`, named `name`.
+    XYLine *AddCurveLikeLine0(const QString &name, PlotColor color);
     // Binds `curve` to the feeding plot `tag` and gives it a label of that plot's caption
     // and range; the window turns normalised (left axis 0..100, no caption, no labels).
     RangeLabel *AddRangeLabel(XYLine *curve, int tag, const QString &axisCaption, double min, double max);

@@ -3,10 +3,11 @@
 // feed them. The main window implements PresentationHost and passes itself to the window it
 // makes; a calibrated-sensor window implements PresentationSource; the processing window
 // implements PresentationTable. Tests give small versions of their own.
+#include "processing/PresentationTable.h"
+
 #include <QList>
 
 class LineMarker;
-class RecordTable;
 class TfmMeasureMDI;
 class XYLine;
 
@@ -18,17 +19,6 @@ public:
     virtual XYLine *SourceLine() = 0;             // the window's first curve
     virtual LineMarker *SourceLineMarker() = 0;   // the yellow marker of the picked point
     virtual LineMarker *SourceStaticMarker() = 0; // the lime reference marker
-};
-
-// The processing window's table, as a presentation window completes it.
-class PresentationTable
-{
-public:
-    virtual ~PresentationTable() = default;
-    // One of TableMode (ProcessTable.h).
-    virtual int TableMode() const = 0;
-    virtual void SetTableMode(int mode) = 0;
-    virtual RecordTable &Table() = 0;
 };
 
 class PresentationHost

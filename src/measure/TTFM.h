@@ -6,15 +6,15 @@
 // row). The calibrated-sensor windows of the two temperature sensors feed it.
 #include "measure/PreProcessFM.h"
 #include "measure/PresentationFeeds.h"
+#include "processing/PresentationTable.h"
 
 #include <QList>
 
 class PresentationSource;
-class PresentationTable;
 class QToolButton;
 class TfmMeasureMDI;
 
-class TfmTT : public TfmPreProcess, public tTwoTemperatureFeed
+class TfmTT : public TfmPreProcess, public tTwoTemperatureFeed, public TableCompleter
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     void StopMeasure() override;
     void UpdateReadout();
     // Completes the processing table; nothing without one.
-    void FillProcessTable(PresentationTable *process);
+    void FillProcessTable(PresentationTable *process) override;
     void bb0Click();
 
     // The curve a temperature window feeds: 0 for the window with list index 0, 1 for any

@@ -14,9 +14,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTableView>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,12 +60,26 @@ QAction *addSeparator(QToolBar *bar, const char *name)
     return separator;
 }
 
+// The processing window's table and mode as a presentation window sees them.
+class ProcessPresentationTable : public PresentationTable
+{
+public:
+    explicit ProcessPresentationTable(TfmProcess &window) : m_window(window) {}
+    int TableMode() const override { return m_window.Mode(); }
+    void SetTableMode(int mode) override { m_window.SetMode(::TableMode::Value(mode)); }
+    RecordTable &Table() override { return *m_window.jvmdTable; }
+
+private:
+    TfmProcess &m_window;
+};
+
 } // namespace
 
 TfmProcess::TfmProcess(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("fmProcess"));
     setWindowTitle(QStringLiteral("Обработка"));
+    m_presentationTable = std::make_unique<ProcessPresentationTable>(*this);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);
@@ -216,7 +230,9 @@ void TfmProcess::createPages()
     dbgeTable->View()->setItemDelegate(new PictureCellDelegate(
         [this](int column) { return IsPictureField(dbgeTable->Model()->FieldOfColumn(column)); },
         [this](int row, int column) {
-            return !jvmdTable->ValueAt(row, dbgeTable->Model()->FieldOfColumn(column)).toByteArray().isEmpty();
+            return !jvmdTable->ValueAt(row, dbgeTable->Model()->FieldOfColumn(column))
+                        .toByteArray()
+                        .isEmpty();
         },
         dbgeTable->View()));
     connect(dbgeTable->View(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {

@@ -8,6 +8,7 @@
 #include "catalogue/MyExperiment.h"
 #include "processing/ChartPoints.h"
 #include "processing/CheckFrames.h"
+#include "processing/PresentationTable.h"
 #include "processing/ProcessCamera.h"
 #include "processing/ProcessFooters.h"
 #include "processing/ProcessSettings.h"
@@ -16,6 +17,7 @@
 #include <QList>
 #include <QMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,13 @@ public:
     int GetVisiblePageCount() const;
     // Shows the window in its normal state and makes the table page the active one.
     void ShowTablePage();
+    // The table and its mode as a presentation window completes them.
+    PresentationTable &TableForPresentation() { return *m_presentationTable; }
+    // Who completes the table's derived columns (the main window's presentation window when
+    // it does so, else null). While there is one, posting a record computes no formula
+    // column, and deleting a record asks it to complete the table again.
+    void SetTableCompleter(std::function<TableCompleter *()> lookup) { m_completer = std::move(lookup); }
+    TableCompleter *Completer() const { return m_completer ? m_completer() : nullptr; }
 
     // --- Recalculation -----------------------------------------------------------------
     // The after-post and after-delete handlers of the two data sets (footers, first and last
@@ -174,6 +183,8 @@ protected:
 
     tMyExperiment m_work;
     ProcessSettings m_settings;
+    std::unique_ptr<PresentationTable> m_presentationTable;
+    std::function<TableCompleter *()> m_completer;
     ProcessFooters m_tableFooters, m_statFooters;
     QList<ChartPointCache> m_tableCaches, m_statCaches;
     QList<ProcessChartPage *> m_chartPages;

@@ -103,8 +103,13 @@ void TfmProcess::UpdateActions()
 void TfmProcess::acTableDropRecordExecute()
 {
     const auto ask = [this](const QString &question) { return confirm(question); };
-    if (DropTableRecord(*jvmdTable, m_settings.Mode, ask))
-        UpdateActions();
+    if (!DropTableRecord(*jvmdTable, m_settings.Mode, ask))
+        return;
+    // A deleted row changes the differences of the rows after it.
+    if (m_settings.Mode != TableMode::Edit)
+        if (TableCompleter *completer = Completer())
+            completer->FillProcessTable(&TableForPresentation());
+    UpdateActions();
 }
 
 void TfmProcess::acTableClearTableExecute()

@@ -78,6 +78,9 @@ void TfmProcess::attachTableEvents()
             vleTemp->SetRows(rows);
     };
     table.BeforePost = [this, calcHooks](RecordTable &t) {
+        // A presentation window that completes the table computes its columns itself.
+        if (Completer())
+            return;
         const int fieldCount = m_work.Table.IntValue(QStringLiteral("FieldCount"), 0);
         CalcFields(t, SourceVariables() + StatFooterVariables() + TempVariables(), calcHooks(), fieldCount);
     };

@@ -39,7 +39,7 @@ constexpr std::array kActions = {
     MainActionRow{"acMeasureCamera", "&Камера...", "", "", Measure, true, "camera", Ready, false},
 
     MainActionRow{"acDataProcess", "Обработка", "", "", Service, false, "process", Ready, false},
-    MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Later, false},
+    MainActionRow{"acDataPreProcess", "&Представление", "", "", Service, false, "present", Ready, false},
     MainActionRow{"acDataReport", "&Отчет", "", "", Service, false, "report", Ready, false},
     MainActionRow{"acServiceRunExt", "&Запуск внешней программы", "", "Запустить внешнюю программу", Service,
                   true, "runext", Ready, false},

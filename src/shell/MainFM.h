@@ -6,8 +6,8 @@
 // Construction loads the settings file beside the program; a missing file raises
 // Exception with string 1004, which ends the start.
 #include "measure/MeasureHost.h"
-#include "measure/PresentationHost.h"
 #include "measure/MeasureModes.h"
+#include "measure/PresentationHost.h"
 #include "shell/DeviceSearch.h"
 
 #include <QMainWindow>
@@ -247,6 +247,13 @@ public:
     // gives the new one Tag -2.
     TfmPreProcess *GetPresentationWindow() const;
     void SetPresentationWindow(TfmPreProcess *window);
+    // The presentation window the current work uses: the one there is, or for the
+    // heat-exchange work (8) a new two-temperature window; null otherwise.
+    TfmPreProcess *PresentationWindowForWork();
+    // "Представление": shows the work's presentation window; enabled while Start is, a work
+    // is chosen and its UsePreProcess is on.
+    void acDataPreProcessExecute();
+    bool acDataPreProcessUpdate() const;
     QList<TfmMeasureMDI *> PresentationSources() const override;
     bool KeepCurvesAtStart() const override;
     PresentationTable *PresentationProcess() const override;
@@ -273,6 +280,9 @@ public:
     QWidget *PresentationWindow() const override;
     // A processing window is open and the current work's UseAutoAdd is on.
     bool AutoAddPoints() const;
+    // Y-versus-X modes (MainFMYXModes.cpp): after a window parsed a data block, the
+    // presentation window gets its points by the mode in force.
+    void FeedPresentation(TfmMeasureMDI *window);
     double Step() const { return m_step; }
     double Abscissa() const { return m_abscissa; }
     quint32 PendingPoints() const { return m_pendingPoints; }
@@ -395,6 +405,13 @@ private:
     double m_step = 0;
     double m_abscissa = 0;
     quint32 m_pendingPoints = 0; // bit (list index mod 32): that window takes a point
+    // --- Y-versus-X modes
+    // Sets the Y-versus-X window up from the abscissa chooser; false when the mode cannot
+    // be served (no plot to choose, or the chooser was cancelled).
+    bool setUpYXWindow(int mode);
+    // Mode 5's press: one new point on every curve at the current values.
+    void storeYXPoints();
+    void dropYXPoints();
 };
 
 // The one main window, made by the start routine.

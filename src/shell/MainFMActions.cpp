@@ -71,6 +71,7 @@ void TfmMain::createActions()
         {QStringLiteral("acMeasureTable"), &TfmMain::acMeasureTableExecute},
         {QStringLiteral("acMeasureTableExport"), &TfmMain::acMeasureTableExportExecute},
         {QStringLiteral("acDataProcess"), &TfmMain::acDataProcessExecute},
+        {QStringLiteral("acDataPreProcess"), &TfmMain::acDataPreProcessExecute},
         {QStringLiteral("acServiceRunExt"), &TfmMain::acServiceRunExtExecute},
         {QStringLiteral("acMeasureCamera"), &TfmMain::acMeasureCameraExecute},
     };
@@ -221,6 +222,8 @@ void TfmMain::UpdateActions()
             enabled = acMeasureCameraUpdate();
         else if (name == QLatin1String("acDataProcess"))
             enabled = m_experimentID >= 0 && ProcessWindow() && ProcessWindow()->GetVisiblePageCount() > 0;
+        else if (name == QLatin1String("acDataPreProcess"))
+            enabled = acDataPreProcessUpdate();
         action->setEnabled(enabled);
     }
     // The point actions, once a manual mode has shown them.

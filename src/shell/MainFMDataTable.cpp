@@ -3,14 +3,17 @@
 // window.
 #include "shell/MainFM.h"
 
+#include "catalogue/MainDM.h"
 #include "catalogue/NameValueList.h"
 #include "measure/DataExport.h"
 #include "measure/MeasureMDIFM.h"
 #include "measure/PreProcessTplFM.h"
+#include "measure/TTFM.h"
 #include "measure/TableFM.h"
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "processing/ProcessFM.h"
 #include "shell/MergeWindowData.h"
 
 #include <QAction>
@@ -21,6 +24,8 @@ namespace
 {
 
 constexpr int NoDataToExport = 5004;
+// The work whose presentation window shows two temperatures against time.
+constexpr int HeatExchangeWork = 8;
 constexpr int DataCaption = 20006;
 // The Y-versus-X modes of the mode box.
 constexpr int ModeYX = 4;
@@ -43,6 +48,28 @@ void TfmMain::SetPresentationWindow(TfmPreProcess *window)
         window->Tag = -2;
 }
 
+TfmPreProcess *TfmMain::PresentationWindowForWork()
+{
+    if (TfmPreProcess *window = GetPresentationWindow())
+        return window;
+    if (m_experimentID == HeatExchangeWork)
+        SetPresentationWindow(new TfmTT(this, this));
+    return GetPresentationWindow();
+}
+
+void TfmMain::acDataPreProcessExecute()
+{
+    if (TfmPreProcess *window = PresentationWindowForWork())
+        window->show();
+}
+
+bool TfmMain::acDataPreProcessUpdate() const
+{
+    const QAction *start = Action(QStringLiteral("acMeasureStart"));
+    const tMyExperiment *work = dmMain ? dmMain->Experiments.Find(m_experimentID) : nullptr;
+    return start && start->isEnabled() && work && work->Measure.IsTrue(QStringLiteral("UsePreProcess"));
+}
+
 QList<TfmMeasureMDI *> TfmMain::PresentationSources() const
 {
     return MeasureWindows();
@@ -56,7 +83,8 @@ bool TfmMain::KeepCurvesAtStart() const
 
 PresentationTable *TfmMain::PresentationProcess() const
 {
-    return dynamic_cast<PresentationTable *>(m_processWindow.data());
+    auto *process = qobject_cast<TfmProcess *>(m_processWindow.data());
+    return process ? &process->TableForPresentation() : nullptr;
 }
 
 void TfmMain::MergeWindowData(QStringList &result, const QList<QStringList> &lists) const

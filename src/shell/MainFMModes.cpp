@@ -8,6 +8,7 @@
 #include "measure/AutoAddLink.h"
 #include "measure/CalibratedSensorFM.h"
 #include "measure/DatMeasureMDIFM.h"
+#include "measure/PreProcessTplFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/InputQuery.h"
@@ -150,17 +151,17 @@ void TfmMain::cbModeChange()
     }
 
     if (mode == MeasureMode::OneOfOther || mode == MeasureMode::OneOfOtherByPress) {
-        // Values against another sensor's value are drawn in a Y-versus-X presentation
-        // window, which this program does not make: the mode cannot be served.
-        ShowMessage(this, QStringLiteral("Окно зависимости одного от другого недоступно."), Caption::Warning,
-                    QMessageBox::Warning);
-        cbMode->setCurrentIndex(MeasureMode::Time);
-        cbModeChange();
+        // Without a plot to choose or with the chooser cancelled the mode goes back to 0.
+        if (!setUpYXWindow(mode)) {
+            cbMode->setCurrentIndex(MeasureMode::Time);
+            cbModeChange();
+        }
         return;
     }
-    // Modes 0 to 3 need no presentation window.
-    delete m_presentationWindow.data();
-    m_presentationWindow = nullptr;
+    // Modes 0 to 3 need no Y-versus-X window. Another presentation window (the one a work
+    // asked for) stays: a mode change must not take it from its work.
+    if (qobject_cast<TfmPreProcessTpl *>(m_presentationWindow.data()))
+        SetPresentationWindow(nullptr);
     SetXYListIndexes(-100, -100);
 }
 
@@ -194,6 +195,8 @@ void TfmMain::acMeasureSavePointExecute()
             m_abscissa = value;
         }
     }
+    if (mode == MeasureMode::OneOfOtherByPress)
+        storeYXPoints();
     if (mode == MeasureMode::ByPress || mode == MeasureMode::VariableStep ||
         mode == MeasureMode::TypedAbscissa) {
         for (QMdiSubWindow *frame : m_mdi->subWindowList(QMdiArea::CreationOrder))
@@ -204,6 +207,10 @@ void TfmMain::acMeasureSavePointExecute()
 
 void TfmMain::acMeasureDropPointExecute()
 {
+    if (MeasureMode() == MeasureMode::OneOfOtherByPress) {
+        dropYXPoints();
+        return;
+    }
     for (QMdiSubWindow *frame : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         if (!frame->widget())
             continue;

@@ -59,6 +59,7 @@ TfmProcess *TfmMain::GetProcessForm()
                          : m_experimentID == 13 ? new TfmProcessSpring(this)
                                                 : new TfmProcess(this);
     m_processWindow = window;
+    window->SetTableCompleter([this] { return dynamic_cast<TableCompleter *>(m_presentationWindow.data()); });
     window->Setup(currentWork(m_experimentID));
     const QSize area = centralWidget() ? centralWidget()->size() : size();
     window->resize(area.width() * 2 / 3, area.height() * 2 / 3);

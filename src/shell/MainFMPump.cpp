@@ -167,7 +167,8 @@ void TfmMain::acMeasureStartExecute()
     Action(QStringLiteral("acMeasureStart"))->setEnabled(false);
     lvSensors->setEnabled(false);
     Action(QStringLiteral("acMeasureStop"))->setEnabled(true);
-    if (TfmProcess *process = ProcessWindow(); process && Action(QStringLiteral("acDataProcess"))->isEnabled())
+    if (TfmProcess *process = ProcessWindow();
+        process && Action(QStringLiteral("acDataProcess"))->isEnabled())
         process->UpdateActions();
 }
 
@@ -259,8 +260,10 @@ void TfmMain::pump(bool final)
     const QList<TfmMeasureMDI *> windows = MeasureWindows();
     for (const auto &[index, block] : splitter.Blocks()) {
         for (TfmMeasureMDI *window : windows) {
-            if (window->Tag == index)
+            if (window->Tag == index) {
                 window->ParseData(block);
+                FeedPresentation(window); // the Y-versus-X modes only
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/SettingValue.h"
 #include "core/Settings.h"
 #include "measure/MeasureMDIFM.h"
+#include "measure/PreProcessFM.h"
 #include "platform/LanguageFile.h"
 #include "platform/LanguageName.h"
 #include "platform/ProgramPath.h"
@@ -149,6 +150,7 @@ void TfmMain::acMeasureChooseExperimentExecute()
     // A new choice starts from nothing: the previous work's processing window and column
     // choosers go.
     delete m_processWindow.data();
+    SetPresentationWindow(nullptr);
     m_savedTableHandler = {};
     const QList<TfmMeasureMDI *> windows = MeasureWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
@@ -173,6 +175,9 @@ void TfmMain::acMeasureChooseExperimentExecute()
     // The camera window comes first, so that the processing window finds it for its photo.
     if (work.Measure.IsTrue(QStringLiteral("Sensor_CAMERA_AutoOpen")))
         acMeasureCameraExecute();
+    // The work's presentation window shows before its processing window exists.
+    if (TfmPreProcess *presentation = PresentationWindowForWork())
+        presentation->show();
     // The processing window exists from now on, whatever the work's options say.
     GetProcessForm();
     ApplyExperiment();

@@ -1,6 +1,6 @@
 // Measurement modes of the main window: the abscissa and step of the point actions, the
 // pending-point bits that the sensor windows take, the windows a manual mode closes and the
-// axis captions of those that stay, and the modes that need a presentation window.
+// axis captions of those that stay.
 #include "ShellFixture.h"
 
 #include "measure/BinMeasureMDIFM.h"
@@ -151,10 +151,4 @@ TEST_F(MeasureModesTest, ManualModesCloseTwoStateWindowsAndTimeModeRestoresTheAx
     EXPECT_FALSE(calibrated->Line0->PointsVisible());
     EXPECT_FALSE(main->Action(QStringLiteral("acMeasureSavePoint"))->isVisible());
     EXPECT_EQ(main->XListIndex(), -100);
-
-    // Without a Y-versus-X window the modes of one value against another fall back to 0.
-    boxes.boxes().clear();
-    SetMode(MeasureMode::OneOfOther);
-    EXPECT_EQ(mode->currentIndex(), MeasureMode::Time);
-    EXPECT_EQ(boxes.boxes().size(), 1);
 }
