@@ -317,7 +317,8 @@ void TfmHubChannels::RebuildChannelControls()
         c.Label->move(x, std::max(0, (stbData->height() - c.Label->height()) / 2));
         x += c.Label->width() + 10;
     }
-    SelectCombo(cbChannel, ComboPosition(CurrentChannel));
+    // A current channel without a sub-sensor (the hub's empty channels) shows the last one.
+    SelectCombo(cbChannel, std::min(ComboPosition(CurrentChannel), cbChannel->count() - 1));
 }
 
 void TfmHubChannels::UpdateCalibrationActions()
