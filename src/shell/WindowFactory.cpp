@@ -4,6 +4,8 @@
 #include "measure/BinMeasureMDIFM.h"
 #include "measure/DatMeasureMDIFM.h"
 #include "measure/MeasureMDIFM.h"
+#include "multisensor/MultiSensorFM.h"
+#include "multisensor/MultiSensorWindowClasses.h"
 #include "sensors/SensorWindowClasses.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactoryTable.h"
@@ -31,19 +33,20 @@ std::map<QString, MeasureWindowCreator> &registry()
         };
         for (const QString &name : SensorWindowClassNames())
             made[name] = [name] { return CreateSensorWindow(name).release(); };
+        for (const QString &name : MultiSensorWindowClassNames())
+            made[name] = [name] { return CreateMultiSensorWindow(name).release(); };
         return made;
     }();
     return creators;
 }
 
 // The next class on a class's way to the measurement window base. The gate and pulse
-// windows read the binary two-state stream; the hub window has a base of its own, made
-// later; every other model window reads the packed-decimal stream like the generic window.
+// windows read the binary two-state stream; every other model window reads the
+// packed-decimal stream like the generic window.
 QString nearerBase(const QString &className)
 {
     static const std::map<QString, QString> bases = {
         {kBinaryBase, kBase},
-        {QString::fromLatin1(MultiSensorClass), kBase},
         {QString::fromLatin1(UnknownSensorClass), kDecimalBase},
         {kDecimalBase, kBase},
     };
@@ -132,6 +135,13 @@ TfmMeasureMDI *WindowFactory::CreateMeasureWindow(TfmMain &main, QTreeWidgetItem
     window->SetSerial(line->text(4));
     window->Tag = index;
     window->SetDeviceDate(line->text(3));
+    // The hub windows ask their device for its name and port count.
+    SetHubDeviceLookup([&main](int listIndex) -> std::optional<HubDeviceFacts> {
+        const tDevice *device = main.GetDeviceByIndex(listIndex);
+        if (!device)
+            return std::nullopt;
+        return HubDeviceFacts{device->GetName(), device->GetPortCount(true), device->IsMeasuring()};
+    });
     QMdiSubWindow *frame = main.MdiArea()->addSubWindow(window);
     frame->show();
     window->Init();

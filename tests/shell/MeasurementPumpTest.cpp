@@ -216,7 +216,8 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *built;
     } cases[] = {
         {"TfmD377", "TfmD377"},             {"TfmG348", "TfmG348"},
-        {"TfmJ648", "TfmUnknown"},          {"TfmMultiSensor", "TfmMeasureMDI"},
+        {"TfmJ648", "TfmUnknown"},          {"TfmMultiSensor", "TfmMultiSensor"},
+        {"TfmL347", "TfmL347"},             {"TfmL341", "TfmL341"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
     for (const auto &c : cases)

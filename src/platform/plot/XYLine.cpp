@@ -5,6 +5,26 @@
 
 XYLine::XYLine(XYPlot *plot) : XYDataSeries(plot) {}
 
+XYLine *XYLine::CloneLooks(const XYLine &source)
+{
+    auto *line = new XYLine(source.Plot());
+    line->SetXAxis(source.XAxisSide());
+    line->SetYAxis(source.YAxisSide());
+    line->m_penColor = source.m_penColor;
+    line->m_penWidth = source.m_penWidth;
+    line->m_penStyle = source.m_penStyle;
+    line->m_lineVisible = source.m_lineVisible;
+    line->m_pointsVisible = source.m_pointsVisible;
+    line->m_pointShape = source.m_pointShape;
+    line->m_pointSize = source.m_pointSize;
+    line->m_pointColor = source.m_pointColor;
+    line->m_pointFillColor = source.m_pointFillColor;
+    line->SetActive(source.Active());
+    line->SetCaption(source.Caption());
+    line->LooksChanged();
+    return line;
+}
+
 void XYLine::LooksChanged()
 {
     Invalidate();

@@ -14,6 +14,9 @@ public:
     enum PointShape { Circle, Square };
 
     explicit XYLine(XYPlot *plot);
+    // A new line on `source`'s plot that looks like it: colours, pen, point marks, axes,
+    // active state and caption; no points. Owned by that plot.
+    static XYLine *CloneLooks(const XYLine &source);
 
     PlotColor PenColor() const { return m_penColor; }
     void SetPenColor(PlotColor color);
