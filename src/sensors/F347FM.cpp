@@ -372,50 +372,10 @@ void TfmF347::Plot0MouseUp(Qt::MouseButton button, int px, int py)
 {
     if (bb0->isHidden())
         return;
-    const QString ct = Plot0->BottomAxis()->Caption(), cu = Plot0->LeftAxis()->Caption();
-    const double y = PlotY(py);
-    if (sbMarker->isChecked()) {
-        if (button == Qt::LeftButton) {
-            hLineMarker0->SetPosition(y);
-            hLineMarker0->SetVisible(true);
-        } else if (button == Qt::RightButton) {
-            hStaticMarker0->SetPosition(y);
-            hStaticMarker0->SetVisible(true);
-        }
-        if (button == Qt::LeftButton || button == Qt::RightButton) {
-            LineMarker *other = button == Qt::LeftButton ? hStaticMarker0 : hLineMarker0;
-            lbData->setText(
-                other->Visible()
-                    ? QStringLiteral(" d") + cu + QStringLiteral(" = ") +
-                          Formatted(FormatY, hLineMarker0->Position() - hStaticMarker0->Position())
-                    : QStringLiteral(" ") + cu + QStringLiteral(" = ") + Formatted(FormatY, y));
-        }
-        lbData->show();
-        SetStatusText(cu + QStringLiteral(" = ") + Formatted(FormatY, y));
-        return;
-    }
-    const int i = NearestPoint(Line0, px);
-    if (i < 0)
-        return;
-    const double x = Line0->X(i), yi = Line0->Y(i);
-    if (button == Qt::RightButton) {
-        StaticMarker0->SetPosition(x);
-        StaticMarker0->SetVisible(true);
-        StaticMarker0->SetTag(i);
-        LineMarker0->SetVisible(true);
-        lbData->setText(QStringLiteral(" ") + ct + QStringLiteral(" = ") +
-                        Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
-        lbData->show();
-    } else if (button == Qt::LeftButton) {
-        LineMarker0->SetPosition(x);
-        LineMarker0->SetVisible(true);
-        LineMarker0->SetTag(i);
-        lbData->setText(QStringLiteral(" ") + ct + QStringLiteral(" = ") +
-                        Formatted(FormatX, x - StaticMarker0->Position()) + QStringLiteral("\r\n ") + cu +
-                        QStringLiteral(" = ") + Formatted(FormatY, yi));
-        lbData->show();
-        SetStatusText(cu + QStringLiteral(" = ") + Formatted(FormatY, yi));
-    }
+    if (sbMarker->isChecked())
+        LevelMarkerClick(button, PlotY(py), Plot0->LeftAxis()->Caption());
+    else
+        SingleTraceTimeClick(button, px);
 }
 
 void TfmF347::GetDataAsText(QStringList &lines)

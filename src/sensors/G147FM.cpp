@@ -12,46 +12,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TfmG147::TfmG147(QWidget *parent) : TfmBinMeasureMDI(parent)
+TfmG147::TfmG147(QWidget *parent)
+    : TfmCountWindow(parent, QStringLiteral("fmG147"), 240, 9, Interval, QStringLiteral("D, мкР/ч"))
 {
-    setObjectName(QStringLiteral("fmG147"));
-    MinX = 0;
-    MaxX = 240;
-
-    slV = new QSplitter(Qt::Vertical, this);
-    slV->setObjectName(QStringLiteral("slV"));
-    ClientLayout()->addWidget(slV, 1);
-    Plot0 = gate::MakeSignalPlot(slV, QStringLiteral("Plot0"), 9, Interval);
-    Plot0->SetZoomDirections(Qt::Horizontal);
-    Plot0->SetPanDirections(Qt::Horizontal);
-    Line0 = gate::MakeStepLine(Plot0, QStringLiteral("Line0"));
-
-    Plot1 = new XYPlot(slV);
-    Plot1->setObjectName(QStringLiteral("Plot1"));
-    Plot1->SetZoomModifiers(Qt::AltModifier);
-    Plot1->LeftAxis()->SetCaption(QStringLiteral("D, мкР/ч"));
-    Plot1->LeftAxis()->SetTicks(11);
-    Plot1->LeftAxis()->SetMinMax(0, 100);
-    Plot1->BottomAxis()->SetCaption(QStringLiteral("t, c"));
-    Plot1->BottomAxis()->SetTicks(7);
-    Plot1->BottomAxis()->SetMinMax(0, 240);
-    for (PlotAxis *axis : {Plot1->LeftAxis(), Plot1->BottomAxis()})
-        axis->SetLabelFormat(QStringLiteral("###0.##"));
-    Line1 = new XYLine(Plot1);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->SetPenColor(PlotColors::Red);
-    Line1->SetPointsVisible(true);
     Line1->SetPointShape(XYLine::Circle);
-    LineMarker1 = gate::MakeMarker(Plot1, QStringLiteral("LineMarker1"), PlotColors::Yellow);
-    StaticMarker1 = gate::MakeMarker(Plot1, QStringLiteral("StaticMarker1"), PlotColors::Lime);
-    slV->addWidget(Plot0);
-    slV->addWidget(Plot1);
-    slV->setSizes({120, 300});
-
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
-    AddToControlBar(lbData);
 
     auto makeAction = [this](const char *name, const QString &caption, const QString &hint) {
         auto *action = new QAction(caption, this);
@@ -79,21 +43,6 @@ TfmG147::TfmG147(QWidget *parent) : TfmBinMeasureMDI(parent)
     connect(acFixMaxY, &QAction::triggered, this, [this] { acFixMaxYExecute(); });
     connect(acChangeYLimits, &QAction::triggered, this,
             [this] { Guarded([this] { acChangeYLimitsExecute(); }); });
-    connect(Plot1, &XYPlot::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-        Guarded([&] { Plot1MouseUp(button, x); });
-    });
-    connect(Plot1, &XYPlot::DoubleClicked, this, [this] { Plot1DblClick(); });
-    connect(Plot1, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { PushAxisRange(axis); });
-}
-
-void TfmG147::ParseData(const QByteArray &bytes)
-{
-    GateStream::Output block;
-    GateStream(GateStream::Form::OneInput, false, Period).Parse(bytes, block);
-    gate::ReportBlock(block, Tag);
-    Line0->SetLockInvalidate(true);
-    AddData(block.channels[0], 0);
-    Line0->SetLockInvalidate(false);
 }
 
 void TfmG147::AddData(const std::vector<double> &values, quint8 channel)
@@ -204,19 +153,6 @@ void TfmG147::acChangeYLimitsExecute()
     if (dialog.exec() != QDialog::Accepted)
         return;
     SetYRange(dialog.Low(), dialog.High());
-}
-
-void TfmG147::Plot1MouseUp(Qt::MouseButton button, int x)
-{
-    if (!acToolsFreq->isEnabled())
-        return;
-    gate::CountReadout(*this, Line1, LineMarker1, StaticMarker1, lbData, button, x);
-}
-
-void TfmG147::Plot1DblClick()
-{
-    for (PlotAxis *axis : {Plot1->LeftAxis(), Plot1->BottomAxis(), Plot1->RightAxis(), Plot1->TopAxis()})
-        PopAxisRange(axis);
 }
 
 void TfmG147::GetDataAsText(QStringList &lines)

@@ -2,8 +2,7 @@
 // The radiation sensor G147: its counter output as a two-state signal in the upper plot, for
 // the current 40-second interval, and in the main plot one dose-rate point per interval (the
 // pulses counted in it), with its own Y range, automatic Y limits and the limits dialog.
-#include "measure/BinMeasureMDIFM.h"
-#include "sensors/StepSeries.h"
+#include "sensors/CountWindow.h"
 
 class LineMarker;
 class QAction;
@@ -12,7 +11,7 @@ class QSplitter;
 class XYLine;
 class XYPlot;
 
-class TfmG147 : public TfmBinMeasureMDI
+class TfmG147 : public TfmCountWindow
 {
     Q_OBJECT
 public:
@@ -20,25 +19,15 @@ public:
 
     explicit TfmG147(QWidget *parent = nullptr);
 
-    QSplitter *slV = nullptr;
-    XYPlot *Plot0 = nullptr;
-    XYLine *Line0 = nullptr;
-    XYPlot *Plot1 = nullptr;
-    XYLine *Line1 = nullptr;
-    LineMarker *LineMarker1 = nullptr;
-    LineMarker *StaticMarker1 = nullptr;
-    QLabel *lbData = nullptr;
     QAction *acFixMinY = nullptr;
     QAction *acChangeYLimits = nullptr;
     QAction *acFixMaxY = nullptr;
 
-    int Count = 0; // pulses of the current interval
     bool AutoMinY = false;
     bool AutoMaxY = false;
     double MaxY = 100;
     double MinY = 0;
 
-    void ParseData(const QByteArray &bytes) override;
     void StartMeasure() override;
     void StopMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
@@ -47,12 +36,9 @@ public:
     virtual void SetYRange(double min, double max);
     virtual void FitYAxis(XYLine *series, double y);
 
-    void Plot1MouseUp(Qt::MouseButton button, int x);
-    void Plot1DblClick();
     void acFixMinYExecute();
     void acFixMaxYExecute();
     void acChangeYLimitsExecute();
 
 private:
-    StepSeries m_steps{StepSeries::Start::FirstDoubledAtZero};
 };

@@ -43,44 +43,9 @@ QWidget *settingPanel(QWidget *parent, const char *name, const QString &label, c
 }
 } // namespace
 
-TfmG187::TfmG187(QWidget *parent) : TfmBinMeasureMDI(parent)
+TfmG187::TfmG187(QWidget *parent)
+    : TfmCountWindow(parent, QStringLiteral("fmG187"), 60, 11, 10, QStringLiteral("Отсчетов за период"))
 {
-    setObjectName(QStringLiteral("fmG187"));
-    MinX = 0;
-    MaxX = 60;
-
-    slV = new QSplitter(Qt::Vertical, this);
-    slV->setObjectName(QStringLiteral("slV"));
-    ClientLayout()->addWidget(slV, 1);
-    Plot0 = gate::MakeSignalPlot(slV, QStringLiteral("Plot0"), 11, 10);
-    Plot0->SetZoomDirections(Qt::Horizontal);
-    Plot0->SetPanDirections(Qt::Horizontal);
-    Line0 = gate::MakeStepLine(Plot0, QStringLiteral("Line0"));
-    Plot1 = new XYPlot(slV);
-    Plot1->setObjectName(QStringLiteral("Plot1"));
-    Plot1->SetZoomModifiers(Qt::AltModifier);
-    Plot1->LeftAxis()->SetCaption(QStringLiteral("Отсчетов за период"));
-    Plot1->LeftAxis()->SetTicks(11);
-    Plot1->LeftAxis()->SetMinMax(0, 100);
-    Plot1->BottomAxis()->SetCaption(QStringLiteral("t, c"));
-    Plot1->BottomAxis()->SetTicks(7);
-    Plot1->BottomAxis()->SetMinMax(0, 60);
-    for (PlotAxis *axis : {Plot1->LeftAxis(), Plot1->BottomAxis()})
-        axis->SetLabelFormat(QStringLiteral("###0.##"));
-    Line1 = new XYLine(Plot1);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->SetPenColor(PlotColors::Red);
-    Line1->SetPointsVisible(true);
-    LineMarker1 = gate::MakeMarker(Plot1, QStringLiteral("LineMarker1"), PlotColors::Yellow);
-    StaticMarker1 = gate::MakeMarker(Plot1, QStringLiteral("StaticMarker1"), PlotColors::Lime);
-    slV->addWidget(Plot0);
-    slV->addWidget(Plot1);
-    slV->setSizes({120, 300});
-
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
-    AddToControlBar(lbData);
     AddToControlBar(settingPanel(cbMDI, "pnPeriod", QStringLiteral("Период, c :"), QStringLiteral("10"),
                                  lbePeriod, sbEditPeriod, "lbePeriod", "sbEditPeriod"));
     AddToControlBar(settingPanel(cbMDI, "pnCount", QStringLiteral("Кол-во измерений :"),
@@ -108,21 +73,6 @@ TfmG187::TfmG187(QWidget *parent) : TfmBinMeasureMDI(parent)
     connect(sbEditPeriod, &QToolButton::clicked, this, [this] { Guarded([this] { sbEditPeriodClick(); }); });
     connect(sbCount, &QToolButton::clicked, this, [this] { Guarded([this] { sbCountClick(); }); });
     connect(sbInterval, &QToolButton::clicked, this, [this] { Guarded([this] { sbIntervalClick(); }); });
-    connect(Plot1, &XYPlot::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
-        Guarded([&] { Plot1MouseUp(button, x); });
-    });
-    connect(Plot1, &XYPlot::DoubleClicked, this, [this] { Plot1DblClick(); });
-    connect(Plot1, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { PushAxisRange(axis); });
-}
-
-void TfmG187::ParseData(const QByteArray &bytes)
-{
-    GateStream::Output block;
-    GateStream(GateStream::Form::OneInput, false, Period).Parse(bytes, block);
-    gate::ReportBlock(block, Tag);
-    Line0->SetLockInvalidate(true);
-    AddData(block.channels[0], 0);
-    Line0->SetLockInvalidate(false);
 }
 
 void TfmG187::AddData(const std::vector<double> &values, quint8 channel)
@@ -278,17 +228,4 @@ void TfmG187::acToolsProcessExecute()
     Process->NextSeries()->SetTag(lbeInterval->text().toInt());
     Process->ShowDistribution(lines);
     Process->exec();
-}
-
-void TfmG187::Plot1MouseUp(Qt::MouseButton button, int x)
-{
-    if (!acToolsFreq->isEnabled())
-        return;
-    gate::CountReadout(*this, Line1, LineMarker1, StaticMarker1, lbData, button, x);
-}
-
-void TfmG187::Plot1DblClick()
-{
-    for (PlotAxis *axis : {Plot1->LeftAxis(), Plot1->BottomAxis(), Plot1->RightAxis(), Plot1->TopAxis()})
-        PopAxisRange(axis);
 }

@@ -4,8 +4,7 @@
 // measurement of the whole program stops by itself after the chosen number of periods. The
 // counts, summed in groups of a chosen size, go to a table with mean and spread and to the
 // distribution window.
-#include "measure/BinMeasureMDIFM.h"
-#include "sensors/StepSeries.h"
+#include "sensors/CountWindow.h"
 
 class LineMarker;
 class QAction;
@@ -17,20 +16,12 @@ class TfmG187Process;
 class XYLine;
 class XYPlot;
 
-class TfmG187 : public TfmBinMeasureMDI
+class TfmG187 : public TfmCountWindow
 {
     Q_OBJECT
 public:
     explicit TfmG187(QWidget *parent = nullptr);
 
-    QSplitter *slV = nullptr;
-    XYPlot *Plot0 = nullptr;
-    XYLine *Line0 = nullptr;
-    XYPlot *Plot1 = nullptr;
-    XYLine *Line1 = nullptr;
-    LineMarker *LineMarker1 = nullptr;
-    LineMarker *StaticMarker1 = nullptr;
-    QLabel *lbData = nullptr;
     QLineEdit *lbePeriod = nullptr; // whole seconds
     QToolButton *sbEditPeriod = nullptr;
     QLineEdit *lbeCount = nullptr; // periods after which the measurement stops
@@ -39,10 +30,8 @@ public:
     QToolButton *sbInterval = nullptr;
     QAction *acToolsProcess = nullptr;
 
-    int Count = 0; // rising edges of the current period
     TfmG187Process *Process = nullptr;
 
-    void ParseData(const QByteArray &bytes) override;
     void StartMeasure() override;
     void StopMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
@@ -50,8 +39,6 @@ public:
     // The window keeps its own X range.
     void SetXRange(double, double) override {}
 
-    void Plot1MouseUp(Qt::MouseButton button, int x);
-    void Plot1DblClick();
     void sbEditPeriodClick();
     void sbCountClick();
     void sbIntervalClick();
@@ -64,6 +51,5 @@ private:
     // Stops the measurement of every device, once the data pump's call has returned.
     void queueStop();
 
-    StepSeries m_steps{StepSeries::Start::FirstDoubledAtZero};
     bool m_stopQueued = false;
 };

@@ -72,7 +72,7 @@ const R541Model &R541ModelOf(const QString &code)
     return models[0];
 }
 
-TfmR541::TfmR541(QWidget *parent) : TfmScopeWindow(2, parent)
+TfmR541::TfmR541(QWidget *parent) : TfmSweepScope(2, parent)
 {
     MaxY = 4095;
     MinY = 0;
@@ -350,48 +350,24 @@ void TfmR541::SetupDevice()
     ScopeSettings settings = Params->Settings();
     if (Model().channels == 1)
         settings.channel[1] = false;
-    const ScopeSetupPlan plan = PlanVoltageSetup(settings);
-
-    ZeroLine0->SetPosition(ZeroLineHeight(Params->cbZeroPosition0->currentIndex()));
-    ZeroLine1->SetPosition(ZeroLineHeight(Params->cbZeroPosition1->currentIndex()));
-    Line0->SetLineVisible(Params->chDrawSignal0->isChecked());
-    Line1->SetLineVisible(Params->chDrawSignal1->isChecked());
-    Line0->SetActive(settings.channel[0]);
-    Line1->SetActive(settings.channel[1]);
-    ZeroLine0->SetVisible(Params->chDrawZeroLine0->isChecked() && Line0->Active());
-    ZeroLine1->SetVisible(Params->chDrawZeroLine1->isChecked() && Line1->Active());
-
-    PacketSize = plan.packetSize;
-    HistorySize = plan.historySize;
-    for (const ScopeCommand &command : plan.commands) {
-        if (command.text.startsWith(QLatin1String("START_LEVEL=")))
-            Params->cbStartupLevel->setEditText(plan.levelText);
-        SendCommand(command.text, command.replySize);
-    }
-    Period = plan.period;
-    Plot0->BottomAxis()->SetMinMax(0, (PacketSize - 1) * double(Period) / 1000);
-    Sweeps.Start(PacketSize, Line0->Active(), Line1->Active(), settings.mode == SingleShotMode);
+    ApplySetupPlan(settings, PlanVoltageSetup(settings),
+                   ZeroLineHeight(Params->cbZeroPosition0->currentIndex()),
+                   ZeroLineHeight(Params->cbZeroPosition1->currentIndex()));
 }
 
-void TfmR541::UpdateXRange()
+TfmScopeParams &TfmR541::ScopeParams() const
 {
-    MinX = 0;
-    MaxX = (PacketSize - 1) * double(Period) / 1000;
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    return *Params;
 }
 
-void TfmR541::SetXRange(double min, double max)
+int TfmR541::ZeroItem(double height) const
 {
-    TfmDatMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    return ZeroItemOfHeight(height);
 }
 
-void TfmR541::SetYRange(double, double) {}
-
-void TfmR541::OnGetFreq(const QString &command, const QString &reply, bool &handled)
+QString TfmR541::ChannelCaption(int channel) const
 {
-    TfmDatMeasureMDI::OnGetFreq(command, reply, handled);
-    UpdateXRange();
+    return QStringLiteral("U%1, B").arg(channel);
 }
 
 void TfmR541::StartMeasure()
@@ -486,29 +462,6 @@ void TfmR541::cbViewChange()
         bb0->setVisible(Line0->Count() > 0 || Line1->Count() > 0);
     }
     indicator->setVisible(Plot0->isHidden());
-}
-
-void TfmR541::acToolsDumbPropertiesExecute()
-{
-    Params->chDrawZeroLine0->setChecked(ZeroLine0->Visible());
-    Params->chDrawZeroLine1->setChecked(ZeroLine1->Visible());
-    Params->cbZeroPosition0->setCurrentIndex(ZeroItemOfHeight(ZeroLine0->Position()));
-    Params->cbZeroPosition1->setCurrentIndex(ZeroItemOfHeight(ZeroLine1->Position()));
-    Params->chDrawSignal0->setChecked(Line0->LineVisible());
-    Params->chDrawSignal1->setChecked(Line1->LineVisible());
-    Params->chChannel0->setChecked(Line0->Active());
-    Params->chChannel1->setChecked(Line1->Active());
-    Params->Remember();
-    if (RunModal(Params) != QDialog::Accepted) {
-        Params->Restore();
-        return;
-    }
-    try {
-        SetupDevice();
-    } catch (...) {
-        Params->Restore();
-        throw;
-    }
 }
 
 void TfmR541::FormResize()

@@ -6,7 +6,7 @@
 // the sensor reports.
 #include "sensors/F341_ParamsFM.h"
 #include "sensors/ScopeParamsFM.h"
-#include "sensors/ScopeWindow.h"
+#include "sensors/SweepScopeWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,7 +20,7 @@ struct R541Model {
 // The row of a model code; the two-input row for a code not listed.
 const R541Model &R541ModelOf(const QString &code);
 
-class TfmR541 : public TfmScopeWindow
+class TfmR541 : public TfmSweepScope
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ public:
 
     TfmR541_Params *Params = nullptr;
     TfmF341_Params *RawParams = nullptr;
-    int PacketSize = 1024;
-    int HistorySize = 0;
 
     QPushButton *bb1 = nullptr, *bb2 = nullptr;     // point of channel 1, channel 2
     QLineEdit *lbeCh0 = nullptr, *lbeCh1 = nullptr; // the digital indicator
@@ -48,15 +46,10 @@ public:
     void StopMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void GetDataAsText(QStringList &lines) override;
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
-    void OnGetFreq(const QString &command, const QString &reply, bool &handled) override;
     void FormResize() override;
 
-    virtual void SetupDevice();
-    void UpdateXRange();
+    void SetupDevice() override;
     void cbViewChange();
-    void acToolsDumbPropertiesExecute();
 
     // Readouts, export and transfers (R541FMReadouts.cpp).
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
@@ -65,9 +58,12 @@ public:
     void bb2Click() { ChannelPoint(2); }
     // Volts of a plot height on channel 1 or 2.
     double Volts(int channel, double height) const;
-    double TriggerTime() const { return double(HistorySize * Period) * 0.001; }
 
 protected:
+    TfmScopeParams &ScopeParams() const override;
+    int ZeroItem(double height) const override;
+    double ChannelValue(int channel, double height) const override { return Volts(channel, height); }
+    QString ChannelCaption(int channel) const override;
     void ChannelPoint(int channel);
     void DrawSweep(std::vector<double> &codes0, std::vector<double> &codes1);
     void ShowIndicator(const std::vector<double> &codes, int channel);

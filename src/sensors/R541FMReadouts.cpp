@@ -27,84 +27,19 @@ double TfmR541::Volts(int channel, double height) const
 
 void TfmR541::Plot0MouseUp(Qt::MouseButton button, int px, int py)
 {
-    const double y = PlotY(py);
-    const QString u = QStringLiteral("U, B");
     if (sbMarker->isChecked()) {
-        const double v = Volts(1, y);
-        if (button == Qt::LeftButton) {
-            hLineMarker0->SetPosition(y);
-            hLineMarker0->SetVisible(true);
-            const double w = Volts(1, hStaticMarker0->Position());
-            lbData->setText(hStaticMarker0->Visible()
-                                ? QStringLiteral(" d") + u + QStringLiteral(" = ") + Formatted(FormatY, v - w)
-                                : QStringLiteral(" ") + u + QStringLiteral(" = ") + Formatted(FormatY, v));
-        } else if (button == Qt::RightButton) {
-            hStaticMarker0->SetPosition(y);
-            hStaticMarker0->SetVisible(true);
-            const double w = Volts(1, hLineMarker0->Position());
-            lbData->setText(hLineMarker0->Visible()
-                                ? QStringLiteral(" d") + u + QStringLiteral(" = ") + Formatted(FormatY, w - v)
-                                : QStringLiteral(" ") + u + QStringLiteral(" = ") + Formatted(FormatY, v));
-        }
-        lbData->show();
-        SetStatusText(u + QStringLiteral(" = ") + Formatted(FormatY, v));
+        LevelMarkerClick(button, PlotY(py), QStringLiteral("U, B"),
+                         [this](double height) { return Volts(1, height); });
         return;
     }
-    XYLine *searched = Line0->Active() ? Line0 : Line1;
-    const int i = NearestPoint(searched, px);
-    // A trace without points has nothing to read out.
-    if (i < 0)
-        return;
-    const double x = searched->X(i);
-    const QString t = QStringLiteral("t, мс");
-    if (button == Qt::RightButton) {
-        StaticMarker0->SetPosition(x);
-        StaticMarker0->SetVisible(true);
-        StaticMarker0->SetTag(i);
-        LineMarker0->SetVisible(true);
-        lbData->setText(QStringLiteral(" ") + t + QStringLiteral(" = ") +
-                        Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
-        lbData->show();
-        return;
-    }
-    if (button != Qt::LeftButton)
-        return;
-    LineMarker0->SetPosition(x);
-    LineMarker0->SetVisible(true);
-    LineMarker0->SetTag(i);
-    const double time = x - (StaticMarker0->Visible() ? StaticMarker0->Position() : TriggerTime());
-    QString text = t + QStringLiteral(" = ") + Formatted(FormatX, time);
-    QString status;
-    if (Line0->Active() && i < Line0->Count()) {
-        const QString v1 = Formatted(FormatY, Volts(1, Line0->Y(i)));
-        text += QStringLiteral("\r\nU1, B = ") + v1;
-        status = QStringLiteral("U1, B = ") + v1;
-    }
-    if (Line1->Active() && i < Line1->Count()) {
-        const QString v2 = Formatted(FormatY, Volts(2, Line1->Y(i)));
-        text += QStringLiteral("\r\nU2, B = ") + v2;
-        status += QStringLiteral("\tU2, B = ") + v2;
-    }
-    lbData->setText(text);
-    lbData->show();
-    SetStatusText(status);
+    TimeMarkerClick(button, px);
 }
 
 void TfmR541::GetDataAsText(QStringList &lines)
 {
     lines.append(QStringLiteral("t, мс\tU1, В\tU2, В"));
     const int count = std::max(Line0->Count(), Line1->Count());
-    XYLine *timeLine = Line0->Active() ? Line0 : Line1;
-    auto row = [&](int i) {
-        QString text = i < timeLine->Count() ? Formatted(FormatX, timeLine->X(i) - TriggerTime()) : QString();
-        for (int channel = 1; channel <= 2; ++channel) {
-            XYLine *line = channel == 1 ? Line0 : Line1;
-            text += QLatin1Char('\t');
-            if (line->Active() && i < line->Count())
-                text += Formatted(FormatY, Volts(channel, line->Y(i)));
-        }
-        lines.append(text);
-    };
+    auto row = [&](int i) { lines.append(SweepRow(i)); };
     if (count == 0)
         return;
     if (!ChosenPoints.empty()) {

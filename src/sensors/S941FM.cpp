@@ -23,7 +23,7 @@ namespace
 const QString TimeCaption = QStringLiteral("t, мс");
 }
 
-TfmS941::TfmS941(QWidget *parent) : TfmScopeWindow(2, parent)
+TfmS941::TfmS941(QWidget *parent) : TfmSweepScope(2, parent)
 {
     MinY = -0.5;
     MaxY = 0.5;
@@ -96,48 +96,29 @@ void TfmS941::InitExperiment(const tMySensor &sensor)
 void TfmS941::SetupDevice()
 {
     const ScopeSettings settings = Params->Settings();
-    const ScopeSetupPlan plan = PlanTwoChannelSetup(settings);
-
-    ZeroLine0->SetPosition((5 - Params->cbZeroPosition0->currentIndex()) * 0.1);
-    ZeroLine1->SetPosition((5 - Params->cbZeroPosition1->currentIndex()) * 0.1);
-    Line0->SetLineVisible(Params->chDrawSignal0->isChecked());
-    Line1->SetLineVisible(Params->chDrawSignal1->isChecked());
-    Line0->SetActive(settings.channel[0]);
-    Line1->SetActive(settings.channel[1]);
-    ZeroLine0->SetVisible(Params->chDrawZeroLine0->isChecked() && Line0->Active());
-    ZeroLine1->SetVisible(Params->chDrawZeroLine1->isChecked() && Line1->Active());
-
-    PacketSize = plan.packetSize;
-    HistorySize = plan.historySize;
-    for (const ScopeCommand &command : plan.commands) {
-        if (command.text.startsWith(QLatin1String("START_LEVEL=")))
-            Params->cbStartupLevel->setEditText(plan.levelText);
-        SendCommand(command.text, command.replySize);
-    }
-    Period = plan.period;
-    Plot0->BottomAxis()->SetMinMax(0, (PacketSize - 1) * double(Period) / 1000);
-    Sweeps.Start(PacketSize, Line0->Active(), Line1->Active(), settings.mode == SingleShotMode);
+    ApplySetupPlan(settings, PlanTwoChannelSetup(settings),
+                   (5 - Params->cbZeroPosition0->currentIndex()) * 0.1,
+                   (5 - Params->cbZeroPosition1->currentIndex()) * 0.1);
 }
 
-void TfmS941::UpdateXRange()
+TfmScopeParams &TfmS941::ScopeParams() const
 {
-    MinX = 0;
-    MaxX = (PacketSize - 1) * double(Period) / 1000;
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    return *Params;
 }
 
-void TfmS941::SetXRange(double min, double max)
+int TfmS941::ZeroItem(double height) const
 {
-    TfmDatMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    return 5 - int(std::lround(height * 10));
 }
 
-void TfmS941::SetYRange(double, double) {}
-
-void TfmS941::OnGetFreq(const QString &command, const QString &reply, bool &handled)
+double TfmS941::ChannelValue(int channel, double height) const
 {
-    TfmDatMeasureMDI::OnGetFreq(command, reply, handled);
-    UpdateXRange();
+    return ScreenToValue(height, (channel == 1 ? ZeroLine0 : ZeroLine1)->Position());
+}
+
+QString TfmS941::ChannelCaption(int channel) const
+{
+    return QStringLiteral("Канал%1").arg(channel);
 }
 
 void TfmS941::OnSetFreq(const QString &command, const QString &reply, bool &handled)
@@ -177,7 +158,7 @@ void TfmS941::StartMeasure()
 void TfmS941::StopMeasure()
 {
     EndRun();
-    StaticMarker0->SetPosition(HistorySize * double(Period) / 1000);
+    StaticMarker0->SetPosition(TriggerTime());
     StaticMarker0->SetTag(HistorySize);
     StaticMarker0->SetVisible(true);
     sbMarker->show();
@@ -207,30 +188,6 @@ void TfmS941::DrawSweep(const std::vector<double> &codes0, const std::vector<dou
     }
 }
 
-void TfmS941::acToolsDumbPropertiesExecute()
-{
-    Params->chDrawZeroLine0->setChecked(ZeroLine0->Visible());
-    Params->chDrawZeroLine1->setChecked(ZeroLine1->Visible());
-    Params->cbZeroPosition0->setCurrentIndex(5 - int(std::lround(ZeroLine0->Position() * 10)));
-    Params->cbZeroPosition1->setCurrentIndex(5 - int(std::lround(ZeroLine1->Position() * 10)));
-    Params->chDrawSignal0->setChecked(Line0->LineVisible());
-    Params->chDrawSignal1->setChecked(Line1->LineVisible());
-    Params->chChannel0->setChecked(Line0->Active());
-    Params->chChannel1->setChecked(Line1->Active());
-    Params->Remember();
-    if (RunModal(Params) != QDialog::Accepted) {
-        Params->Restore();
-        return;
-    }
-    try {
-        SetupDevice();
-    } catch (...) {
-        // A refused set-up sent nothing: the dialog goes back to what the sensor has.
-        Params->Restore();
-        throw;
-    }
-}
-
 void TfmS941::bb0Click()
 {
     SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true, hLineMarker0, hStaticMarker0);
@@ -241,82 +198,17 @@ void TfmS941::Plot0MouseUp(Qt::MouseButton button, int px, int py)
 {
     if (Line0->Count() == 0 && Line1->Count() == 0)
         return;
-    const double y = PlotY(py);
-    const QString channel = QStringLiteral("Канал");
     if (sbMarker->isChecked()) {
-        if (button == Qt::LeftButton) {
-            hLineMarker0->SetPosition(y);
-            hLineMarker0->SetVisible(true);
-        } else if (button == Qt::RightButton) {
-            hStaticMarker0->SetPosition(y);
-            hStaticMarker0->SetVisible(true);
-        }
-        if (button == Qt::LeftButton || button == Qt::RightButton) {
-            LineMarker *other = button == Qt::LeftButton ? hStaticMarker0 : hLineMarker0;
-            if (other->Visible())
-                lbData->setText(QStringLiteral(" d") + channel + QStringLiteral(" = ") +
-                                Formatted(FormatY, hLineMarker0->Position() - hStaticMarker0->Position()));
-            else
-                lbData->setText(QStringLiteral(" ") + channel + QStringLiteral(" = ") +
-                                Formatted(FormatY, y));
-        }
-        lbData->show();
-        SetStatusText(channel + QStringLiteral(" = ") + Formatted(FormatY, y));
+        LevelMarkerClick(button, PlotY(py), QStringLiteral("Канал"));
         return;
     }
-    XYLine *searched = Line0->Active() ? Line0 : Line1;
-    const int i = NearestPoint(searched, px);
-    if (i < 0)
-        return;
-    const double x = searched->X(i);
-    if (button == Qt::RightButton) {
-        StaticMarker0->SetPosition(x);
-        StaticMarker0->SetVisible(true);
-        StaticMarker0->SetTag(i);
-        LineMarker0->SetVisible(true);
-        lbData->setText(QStringLiteral(" ") + TimeCaption + QStringLiteral(" = ") +
-                        Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
-        lbData->show();
-        return;
-    }
-    if (button != Qt::LeftButton)
-        return;
-    LineMarker0->SetPosition(x);
-    LineMarker0->SetVisible(true);
-    LineMarker0->SetTag(i);
-    const double reference =
-        StaticMarker0->Visible() ? StaticMarker0->Position() : HistorySize * double(Period) / 1000;
-    QString text = TimeCaption + QStringLiteral(" = ") + Formatted(FormatX, x - reference);
-    QString status;
-    if (Line0->Active() && i < Line0->Count()) {
-        const QString c0 = Formatted(FormatY, ScreenToValue(Line0->Y(i), ZeroLine0->Position()));
-        text += QStringLiteral("\r\nКанал1 = ") + c0;
-        status = QStringLiteral("Канал1 = ") + c0;
-    }
-    if (Line1->Active() && i < Line1->Count()) {
-        const QString c1 = Formatted(FormatY, ScreenToValue(Line1->Y(i), ZeroLine1->Position()));
-        text += QStringLiteral("\r\nКанал2 = ") + c1;
-        status += QStringLiteral("\tКанал2 = ") + c1;
-    }
-    lbData->setText(text);
-    lbData->show();
-    SetStatusText(status);
+    TimeMarkerClick(button, px);
 }
 
 void TfmS941::GetDataAsText(QStringList &lines)
 {
     lines.append(QStringLiteral("t, мс\tКанал1\tКанал2"));
     const int count = std::max(Line0->Count(), Line1->Count());
-    const double trigger = HistorySize * double(Period) / 1000;
-    XYLine *timeLine = Line0->Active() ? Line0 : Line1;
-    for (int i = 0; i < count; ++i) {
-        QString row = i < timeLine->Count() ? Formatted(FormatX, timeLine->X(i) - trigger) : QString();
-        const std::pair<XYLine *, LineMarker *> traces[] = {{Line0, ZeroLine0}, {Line1, ZeroLine1}};
-        for (const auto &[line, zero] : traces) {
-            row += QLatin1Char('\t');
-            if (line->Active() && i < line->Count())
-                row += Formatted(FormatY, ScreenToValue(line->Y(i), zero->Position()));
-        }
-        lines.append(row);
-    }
+    for (int i = 0; i < count; ++i)
+        lines.append(SweepRow(i));
 }

@@ -4,17 +4,15 @@
 // Every setting lives in the parameters dialog; SetupDevice tells the sensor. Also the base
 // of the oscilloscope with an integration mode (S961).
 #include "sensors/ScopeParamsFM.h"
-#include "sensors/ScopeWindow.h"
+#include "sensors/SweepScopeWindow.h"
 
-class TfmS941 : public TfmScopeWindow
+class TfmS941 : public TfmSweepScope
 {
     Q_OBJECT
 public:
     explicit TfmS941(QWidget *parent = nullptr);
 
     TfmS941_Params *Params = nullptr;
-    int PacketSize = 1024; // samples per channel in one sweep
-    int HistorySize = 0;   // samples of a sweep before the trigger
     QAction *acToolsDumbProperties = nullptr;
 
     void BeforeDestroy() override;
@@ -24,20 +22,17 @@ public:
     void StopMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void GetDataAsText(QStringList &lines) override;
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
-    void OnGetFreq(const QString &command, const QString &reply, bool &handled) override;
     void OnSetFreq(const QString &command, const QString &reply, bool &handled) override;
     virtual void OnGetChannelLimit(const QString &command, const QString &reply, bool &handled);
 
-    // Applies the dialog to the traces and tells the sensor; a refused set-up throws before
-    // anything is sent.
-    virtual void SetupDevice();
-    void UpdateXRange();
-    void acToolsDumbPropertiesExecute();
+    void SetupDevice() override;
     void bb0Click();
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
 
 protected:
+    TfmScopeParams &ScopeParams() const override;
+    int ZeroItem(double height) const override;
+    double ChannelValue(int channel, double height) const override;
+    QString ChannelCaption(int channel) const override;
     void DrawSweep(const std::vector<double> &codes0, const std::vector<double> &codes1);
 };

@@ -180,6 +180,52 @@ int TfmScopeWindow::NearestPoint(XYLine *line, int x) const
     return line ? line->NearestByX(PlotX(x)) : -1;
 }
 
+void TfmScopeWindow::LevelMarkerClick(Qt::MouseButton button, double y, const QString &caption,
+                                      const std::function<double(double)> &valueOf)
+{
+    auto value = [&](double height) { return valueOf ? valueOf(height) : height; };
+    if (button == Qt::LeftButton || button == Qt::RightButton) {
+        LineMarker *set = button == Qt::LeftButton ? hLineMarker0 : hStaticMarker0;
+        LineMarker *other = button == Qt::LeftButton ? hStaticMarker0 : hLineMarker0;
+        set->SetPosition(y);
+        set->SetVisible(true);
+        lbData->setText(
+            other->Visible()
+                ? QStringLiteral(" d") + caption + QStringLiteral(" = ") +
+                      Formatted(FormatY, value(hLineMarker0->Position()) - value(hStaticMarker0->Position()))
+                : QStringLiteral(" ") + caption + QStringLiteral(" = ") + Formatted(FormatY, value(y)));
+    }
+    lbData->show();
+    SetStatusText(caption + QStringLiteral(" = ") + Formatted(FormatY, value(y)));
+}
+
+void TfmScopeWindow::SingleTraceTimeClick(Qt::MouseButton button, int px)
+{
+    const int i = NearestPoint(Line0, px);
+    if (i < 0)
+        return;
+    const QString ct = Plot0->BottomAxis()->Caption(), cu = Plot0->LeftAxis()->Caption();
+    const double x = Line0->X(i), yi = Line0->Y(i);
+    if (button == Qt::RightButton) {
+        StaticMarker0->SetPosition(x);
+        StaticMarker0->SetVisible(true);
+        StaticMarker0->SetTag(i);
+        LineMarker0->SetVisible(true);
+        lbData->setText(QStringLiteral(" ") + ct + QStringLiteral(" = ") +
+                        Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
+        lbData->show();
+    } else if (button == Qt::LeftButton) {
+        LineMarker0->SetPosition(x);
+        LineMarker0->SetVisible(true);
+        LineMarker0->SetTag(i);
+        lbData->setText(QStringLiteral(" ") + ct + QStringLiteral(" = ") +
+                        Formatted(FormatX, x - StaticMarker0->Position()) + QStringLiteral("\r\n ") + cu +
+                        QStringLiteral(" = ") + Formatted(FormatY, yi));
+        lbData->show();
+        SetStatusText(cu + QStringLiteral(" = ") + Formatted(FormatY, yi));
+    }
+}
+
 void TfmScopeWindow::Plot0DblClick()
 {
     for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})

@@ -6,6 +6,8 @@
 #include "measure/DatMeasureMDIFM.h"
 #include "sensors/SweepAssembler.h"
 
+#include <functional>
+
 class LineMarker;
 class PlotAxis;
 class QCheckBox;
@@ -64,6 +66,16 @@ protected:
     int NearestPoint(XYLine *line, int x) const;
     double PlotX(int x) const;
     double PlotY(int y) const;
+    // A click with the level markers on: the left button sets the level marker, the right one
+    // the reference level, at plot height y; the label shows the value there, or the difference
+    // of the two when both are set. `valueOf` turns a height into the shown value (the height
+    // itself when empty).
+    void LevelMarkerClick(Qt::MouseButton button, double y, const QString &caption,
+                          const std::function<double(double)> &valueOf = {});
+    // A click on the single trace Line0 with the level markers off: the right button sets the
+    // reference time marker, the left one the time marker with the value read off there; the
+    // captions are the axes'.
+    void SingleTraceTimeClick(Qt::MouseButton button, int px);
     // A list item or a box from a laboratory work's parameter. An item outside the list
     // keeps the default item and is written to the log.
     static void ApplyWorkItem(QComboBox *list, const tNameValueList &params, const char *key, int fallback);

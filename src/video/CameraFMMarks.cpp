@@ -100,17 +100,7 @@ void TfmCamera::wireMarks()
 
 MarkListView *TfmCamera::listOf(MarkKind kind) const
 {
-    switch (kind) {
-    case MarkKind::Point:
-        return lvPoints;
-    case MarkKind::Line:
-        return lvLines;
-    case MarkKind::Angle:
-        return lvAngles;
-    case MarkKind::Circle:
-        return lvCircle;
-    }
-    return nullptr;
+    return ListOfKind(kind, lvPoints, lvLines, lvAngles, lvCircle);
 }
 
 MarkListView *TfmCamera::GetActiveListView() const
@@ -169,38 +159,14 @@ void TfmCamera::click(int x, int y)
 void TfmCamera::scaleLength()
 {
     tAxis *axes = m_editor.Axes();
-    if (!axes)
-        return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, QStringLiteral("Ввод данных"), QStringLiteral("Введите длину масштабного отрезка"),
-        QLineEdit::Normal, FormatFloat(QStringLiteral("0.0#"), axes->ScaleLength, DecimalSeparator()), &ok);
-    if (!ok)
-        return;
-    try {
-        axes->SetScaleLength(StrToFloatLocal(text));
-    } catch (const EConvertError &e) {
-        ShowError(this, e.message());
-        return;
-    } catch (const Exception &e) {
-        ShowMessage(this, e.message(), Caption::Warning, QMessageBox::Warning);
-        return;
-    }
-    refreshLists();
+    if (axes && AskScaleLength(this, *axes))
+        refreshLists();
 }
 
 void TfmCamera::deleteSelected()
 {
-    MarkListView *list = GetActiveListView();
-    if (!list || list->selectedItems().isEmpty())
-        return;
-    if (ShowMessage(this, QStringLiteral("Удалить выделенный объект?"), Caption::Confirmation,
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    QTreeWidgetItem *item = list->selectedItems().first();
-    m_editor.Remove(list->MarkOf(item));
-    delete item;
-    repaintBox();
+    if (DeleteSelectedMark(this, GetActiveListView(), m_editor))
+        repaintBox();
 }
 
 void TfmCamera::clearList()

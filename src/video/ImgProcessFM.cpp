@@ -251,17 +251,7 @@ MarkListView *TfmImgProcess::activeList() const
 
 MarkListView *TfmImgProcess::listOf(MarkKind kind) const
 {
-    switch (kind) {
-    case MarkKind::Point:
-        return lvPoints;
-    case MarkKind::Line:
-        return lvLines;
-    case MarkKind::Angle:
-        return lvAngles;
-    case MarkKind::Circle:
-        return lvCircle;
-    }
-    return nullptr;
+    return ListOfKind(kind, lvPoints, lvLines, lvAngles, lvCircle);
 }
 
 void TfmImgProcess::updateActions()
@@ -300,36 +290,14 @@ void TfmImgProcess::click(int x, int y)
 void TfmImgProcess::scaleLength()
 {
     tAxis *axes = m_editor.Axes();
-    if (!axes)
-        return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, QStringLiteral("Ввод данных"), QStringLiteral("Введите длину масштабного отрезка"),
-        QLineEdit::Normal, FormatFloat(QStringLiteral("0.0#"), axes->ScaleLength, DecimalSeparator()), &ok);
-    double length = 0;
-    if (!ok || !TryStrToFloatLocal(text, length))
-        return;
-    try {
-        axes->SetScaleLength(length);
-    } catch (const Exception &e) {
-        ShowMessage(this, e.message(), Caption::Warning, QMessageBox::Warning);
-        return;
-    }
-    refreshLists();
+    if (axes && AskScaleLength(this, *axes))
+        refreshLists();
 }
 
 void TfmImgProcess::deleteSelected()
 {
-    MarkListView *list = activeList();
-    if (!list || list->selectedItems().isEmpty())
-        return;
-    if (ShowMessage(this, QStringLiteral("Удалить выделенный объект?"), Caption::Confirmation,
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    QTreeWidgetItem *item = list->selectedItems().first();
-    m_editor.Remove(list->MarkOf(item));
-    delete item;
-    repaintBox();
+    if (DeleteSelectedMark(this, activeList(), m_editor))
+        repaintBox();
 }
 
 void TfmImgProcess::saveToFile()

@@ -7,6 +7,9 @@
 class MarkListView;
 class QAction;
 class QObject;
+class QWidget;
+class tAxis;
+enum class MarkKind;
 
 // An action of a window's tool bar or menu, its hint shown as tool tip and status tip.
 QAction *MarkWindowAction(QObject *owner, const char *name, const QString &caption, const QString &hint);
@@ -14,3 +17,15 @@ QAction *MarkWindowAction(QObject *owner, const char *name, const QString &capti
 // The result list a drawing tool fills; null for the tools whose marks are not listed.
 MarkListView *ListOfTool(MarkTool tool, MarkListView *points, MarkListView *lines, MarkListView *angles,
                          MarkListView *circles);
+
+// The result list of a kind of mark; null for a kind no list shows.
+MarkListView *ListOfKind(MarkKind kind, MarkListView *points, MarkListView *lines, MarkListView *angles,
+                         MarkListView *circles);
+
+// Asks the length of the scale segment and sets it on the axes. False when the user cancelled or the
+// text was refused (the reason shown), so the lists need no refresh.
+bool AskScaleLength(QWidget *owner, tAxis &axes);
+
+// Asks, then removes the mark selected in the list from the editor and from the list.
+// False when nothing was selected or the user said no.
+bool DeleteSelectedMark(QWidget *owner, MarkListView *list, MarkEditor &editor);
