@@ -14,6 +14,13 @@
 #include "sensors/G647FM.h"
 #include "sensors/R243FM.h"
 #include "sensors/Y941FM.h"
+#include "sensors/H549FM.h"
+#include "sensors/J648FM.h"
+#include "sensors/R695FM.h"
+#include "sensors/R6XXFM.h"
+#include "sensors/S447FM.h"
+#include "sensors/V846FM.h"
+#include "sensors/Y540FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -77,6 +84,13 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmG647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmG647); }},
     {"TfmR243", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR243); }},
     {"TfmY941", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY941); }},
+    {"TfmR6XX", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR6XX); }},
+    {"TfmR695", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR695); }},
+    {"TfmH549", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH549); }},
+    {"TfmV846", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV846); }},
+    {"TfmS447", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS447); }},
+    {"TfmY540", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY540); }},
+    {"TfmJ648", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmJ648); }},
 };
 } // namespace
 

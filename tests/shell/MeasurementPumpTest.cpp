@@ -216,7 +216,7 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *built;
     } cases[] = {
         {"TfmD377", "TfmD377"},             {"TfmG348", "TfmG348"},
-        {"TfmJ648", "TfmUnknown"},          {"TfmMultiSensor", "TfmMeasureMDI"},
+        {"TfmO347", "TfmUnknown"},          {"TfmMultiSensor", "TfmMeasureMDI"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
     for (const auto &c : cases)
@@ -224,10 +224,10 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
     // Without the generic window a model window takes the packed-decimal base, and without
     // that base the measurement window base.
     UnregisterMeasureWindowClass("TfmUnknown");
-    EXPECT_EQ(BuiltWindowClass("TfmJ648"), QStringLiteral("TfmDatMeasureMDI"));
+    EXPECT_EQ(BuiltWindowClass("TfmO347"), QStringLiteral("TfmDatMeasureMDI"));
     UnregisterMeasureWindowClass("TfmDatMeasureMDI");
     UnregisterMeasureWindowClass("TfmBinMeasureMDI");
-    EXPECT_EQ(BuiltWindowClass("TfmJ648"), QStringLiteral("TfmMeasureMDI"));
+    EXPECT_EQ(BuiltWindowClass("TfmO347"), QStringLiteral("TfmMeasureMDI"));
     RegisterMeasureWindowClass("TfmUnknown", [] { return CreateSensorWindow("TfmUnknown").release(); });
     RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new TfmDatMeasureMDI; });
     RegisterMeasureWindowClass("TfmBinMeasureMDI", [] { return new TfmBinMeasureMDI; });
