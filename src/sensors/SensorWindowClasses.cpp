@@ -21,6 +21,10 @@
 #include "sensors/S447FM.h"
 #include "sensors/V846FM.h"
 #include "sensors/Y540FM.h"
+#include "sensors/H881FM.h"
+#include "sensors/N620FM.h"
+#include "sensors/N62XFM.h"
+#include "sensors/V647FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -91,6 +95,11 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmS447", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS447); }},
     {"TfmY540", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY540); }},
     {"TfmJ648", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmJ648); }},
+    {"TfmH881", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH881); }},
+    {"TfmV647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV647); }},
+    {"TfmN62X", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN62X); }},
+    {"TfmN620", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN620); }},
+    {"TfmN623", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN623); }},
 };
 } // namespace
 
