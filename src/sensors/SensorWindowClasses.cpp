@@ -25,6 +25,9 @@
 #include "sensors/N620FM.h"
 #include "sensors/N62XFM.h"
 #include "sensors/V647FM.h"
+#include "sensors/D947FM.h"
+#include "sensors/N195FM.h"
+#include "sensors/N949FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -100,6 +103,9 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmN62X", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN62X); }},
     {"TfmN620", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN620); }},
     {"TfmN623", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN623); }},
+    {"TfmD947", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD947); }},
+    {"TfmN949", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN949); }},
+    {"TfmN195", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN195); }},
 };
 } // namespace
 
