@@ -31,6 +31,8 @@ double OpticalSwitchMultiplier(int newTypeEntry)
 TfmN949::TfmN949(QWidget *parent) : tStreamPlotWindow(parent)
 {
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, с"));
+    // The quantity of the first entry until the sensor names its own.
+    Plot0->LeftAxis()->SetCaption(QStringLiteral("D"));
     Line1 = new XYLine(Plot0);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->SetPenColor(PlotColors::Green);
