@@ -67,7 +67,7 @@ public:
     // Applies the mode of cbInterpol. Mode 3 reads the active table into the program; when
     // that fails (no answer, a broken table, fewer than two points) the user is told and
     // the window goes back to mode 0. Returns whether the chosen mode is in force.
-    bool cbInterpolChange();
+    virtual bool cbInterpolChange();
     void tmCalibrateTimer();
 
     // Writes the editor's table into the open sensor table (the editor's OK).

@@ -28,6 +28,20 @@
 #include "sensors/R847FM.h"
 #include "sensors/R8X1FM.h"
 #include "sensors/Y941FM.h"
+#include "sensors/H549FM.h"
+#include "sensors/J648FM.h"
+#include "sensors/R695FM.h"
+#include "sensors/R6XXFM.h"
+#include "sensors/S447FM.h"
+#include "sensors/V846FM.h"
+#include "sensors/Y540FM.h"
+#include "sensors/H881FM.h"
+#include "sensors/N620FM.h"
+#include "sensors/N62XFM.h"
+#include "sensors/V647FM.h"
+#include "sensors/D947FM.h"
+#include "sensors/N195FM.h"
+#include "sensors/N949FM.h"
 #include "sensors/G187FM.h"
 #include "sensors/G341FM.h"
 #include "sensors/G347FM.h"
@@ -125,6 +139,21 @@ const std::pair<const char *, Maker> classes[] = {
     {"TfmR847", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR847); }},
     {"TfmR807", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR807); }},
     {"TfmR8X1", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR8X1); }},
+    {"TfmR6XX", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR6XX); }},
+    {"TfmR695", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmR695); }},
+    {"TfmH549", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH549); }},
+    {"TfmV846", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV846); }},
+    {"TfmS447", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmS447); }},
+    {"TfmY540", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmY540); }},
+    {"TfmJ648", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmJ648); }},
+    {"TfmH881", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmH881); }},
+    {"TfmV647", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmV647); }},
+    {"TfmN62X", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN62X); }},
+    {"TfmN620", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN620); }},
+    {"TfmN623", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN623); }},
+    {"TfmD947", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmD947); }},
+    {"TfmN949", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN949); }},
+    {"TfmN195", [] { return std::unique_ptr<TfmMeasureMDI>(new TfmN195); }},
 };
 } // namespace
 

@@ -216,19 +216,19 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *built;
     } cases[] = {
         {"TfmD377", "TfmD377"},             {"TfmG348", "TfmG348"},
-        {"TfmJ648", "TfmUnknown"},          {"TfmMultiSensor", "TfmMultiSensor"},
+        {"TfmX000", "TfmUnknown"},          {"TfmMultiSensor", "TfmMultiSensor"},
         {"TfmL347", "TfmL347"},             {"TfmL341", "TfmL341"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BuiltWindowClass(c.className), QString::fromLatin1(c.built)) << c.className;
-    // Without the generic window a model window takes the packed-decimal base, and without
+    // A class no window is built for takes the generic window. Without the generic window a model window takes the packed-decimal base, and without
     // that base the measurement window base.
     UnregisterMeasureWindowClass("TfmUnknown");
-    EXPECT_EQ(BuiltWindowClass("TfmJ648"), QStringLiteral("TfmDatMeasureMDI"));
+    EXPECT_EQ(BuiltWindowClass("TfmX000"), QStringLiteral("TfmDatMeasureMDI"));
     UnregisterMeasureWindowClass("TfmDatMeasureMDI");
     UnregisterMeasureWindowClass("TfmBinMeasureMDI");
-    EXPECT_EQ(BuiltWindowClass("TfmJ648"), QStringLiteral("TfmMeasureMDI"));
+    EXPECT_EQ(BuiltWindowClass("TfmX000"), QStringLiteral("TfmMeasureMDI"));
     RegisterMeasureWindowClass("TfmUnknown", [] { return CreateSensorWindow("TfmUnknown").release(); });
     RegisterMeasureWindowClass("TfmDatMeasureMDI", [] { return new TfmDatMeasureMDI; });
     RegisterMeasureWindowClass("TfmBinMeasureMDI", [] { return new TfmBinMeasureMDI; });
