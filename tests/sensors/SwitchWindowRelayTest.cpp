@@ -90,12 +90,12 @@ TEST(SwitchWindowRelay, EachWindowReadsItsSettingOnOpening)
              ExpectRange(w, {0, 2});
          }},
         {"V846", [] { return emu::MakeFieldSensor("E"); },
-         QList<Wire>{{"MEASURE=?", 1}, {"SENSOR=?", 1}} + MinMax,
+         QList<Wire>{{"MEASURE=?", 1}} + MinMax + QList<Wire>{{"SENSOR=?", 1}} + MinMax,
          [](TfmCalibratedSensor *w) {
              auto *v = dynamic_cast<TfmV846 *>(w);
              ASSERT_NE(v, nullptr);
              EXPECT_EQ(v->cbSensor->currentIndex(), 1);
-             EXPECT_TRUE(v->cbMeasure->isHidden());
+             EXPECT_TRUE(v->Choice("cbMeasure")->isHidden());
          }},
         {"S447", [] { return emu::MakeMagnetSensor("120"); }, QList<Wire>{{"MAGNET=?", 39}},
          [](TfmCalibratedSensor *w) {

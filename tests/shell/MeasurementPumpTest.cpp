@@ -7,14 +7,14 @@
 #include "core/Device.h"
 #include "core/FtdiStandInDevice.h"
 #include "emulator/PtyEmulator.h"
+#include "measure/BinMeasureMDIFM.h"
+#include "measure/DatMeasureMDIFM.h"
 #include "measure/MeasureMDIFM.h"
 #include "measure/PackedDecimalParser.h"
 #include "platform/StringTable.h"
+#include "sensors/SensorWindowClasses.h"
 #include "shell/InputQuery.h"
 #include "shell/MainFM.h"
-#include "measure/BinMeasureMDIFM.h"
-#include "measure/DatMeasureMDIFM.h"
-#include "sensors/SensorWindowClasses.h"
 #include "shell/WindowFactory.h"
 
 #include <QAction>
@@ -215,15 +215,18 @@ TEST(MeasurementPump, FactoryClassesFallBackToTheNearestBuiltBase)
         const char *className;
         const char *built;
     } cases[] = {
-        {"TfmD377", "TfmD377"},             {"TfmG348", "TfmG348"},
-        {"TfmX000", "TfmUnknown"},          {"TfmMultiSensor", "TfmMultiSensor"},
-        {"TfmL347", "TfmL347"},             {"TfmL341", "TfmL341"},
+        {"TfmD377", "TfmD377"},
+        {"TfmG348", "TfmG348"},
+        {"TfmX000", "TfmUnknown"},
+        {"TfmMultiSensor", "TfmMultiSensor"},
+        {"TfmL347", "TfmL347"},
+        {"TfmL341", "TfmL341"},
         {"TfmMeasureMDI", "TfmMeasureMDI"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BuiltWindowClass(c.className), QString::fromLatin1(c.built)) << c.className;
-    // A class no window is built for takes the generic window. Without the generic window a model window takes the packed-decimal base, and without
-    // that base the measurement window base.
+    // A class no window is built for takes the generic window. Without the generic window a model window
+    // takes the packed-decimal base, and without that base the measurement window base.
     UnregisterMeasureWindowClass("TfmUnknown");
     EXPECT_EQ(BuiltWindowClass("TfmX000"), QStringLiteral("TfmDatMeasureMDI"));
     UnregisterMeasureWindowClass("TfmDatMeasureMDI");
