@@ -536,3 +536,12 @@ bool TfmDatCMeasureMDI::cbInterpolChange()
     SetYRange(TableMin, TableMax);
     return true;
 }
+
+std::optional<double> TfmDatCMeasureMDI::LimitOfReply(const QString &reply, bool isMax)
+{
+    if (Editor)
+        (isMax ? Editor->lbeMax : Editor->lbeMin)->setText(reply.trimmed());
+    if (tmCalibrate->isActive())
+        return std::nullopt;
+    return StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+}

@@ -79,6 +79,9 @@ public:
     double MaxTimeout() const { return tAdaptiveBlocks::Capacity * SampleSeconds(); }
 
 protected:
+    // A MIN_VALUE=?/MAX_VALUE=? reply: shown in the calibration editor while one is open, and
+    // its number unless the editor's live reading runs (then the window keeps its range).
+    std::optional<double> LimitOfReply(const QString &reply, bool isMax);
     // A command whose reply the table protocol reads itself (it reaches no handler);
     // nothing when the sensor refused it or did not answer.
     std::optional<QString> Exchange(const QString &command, int replySize);

@@ -187,14 +187,8 @@ void TfmD341::OnGetMaxValue(const QString &, const QString &reply, bool &handled
 
 void TfmD341::onLimit(const QString &reply, bool &handled, bool isMax)
 {
-    if (Editor) {
-        if (isMax)
-            Editor->lbeMax->setText(reply.trimmed());
-        else
-            Editor->lbeMin->setText(reply.trimmed());
-    }
-    if (!tmCalibrate->isActive()) {
-        const double value = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    if (const std::optional<double> limit = LimitOfReply(reply, isMax)) {
+        const double value = *limit;
         const int n = Channel == 0 ? 0 : 1;
         if (isMax) {
             (n == 0 ? MaxY : Max1) = value;

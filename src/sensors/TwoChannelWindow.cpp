@@ -274,15 +274,8 @@ void TfmTwoChannel::OnGetMaxValue(const QString &, const QString &reply, bool &h
 
 void TfmTwoChannel::onLimit(const QString &reply, bool &handled, bool isMax)
 {
-    if (Editor) {
-        // The calibration editor shows the range of the channel it edits.
-        if (isMax)
-            Editor->lbeMax->setText(reply.trimmed());
-        else
-            Editor->lbeMin->setText(reply.trimmed());
-    }
-    if (!tmCalibrate->isActive()) {
-        const double value = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    if (const std::optional<double> limit = LimitOfReply(reply, isMax)) {
+        const double value = *limit;
         double &target = Channel == 0 ? (isMax ? MaxY : MinY) : (isMax ? XMax : XMin);
         target = value;
         applyLimits();

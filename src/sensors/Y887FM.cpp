@@ -117,14 +117,8 @@ void TfmY887::OnGetMaxValue(const QString &, const QString &reply, bool &handled
 
 void TfmY887::onLimit(const QString &reply, bool &handled, bool isMax)
 {
-    if (Editor) {
-        if (isMax)
-            Editor->lbeMax->setText(reply.trimmed());
-        else
-            Editor->lbeMin->setText(reply.trimmed());
-    }
-    if (!tmCalibrate->isActive()) {
-        const double value = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    if (const std::optional<double> limit = LimitOfReply(reply, isMax)) {
+        const double value = *limit;
         if (Channel == 0) {
             (isMax ? MaxY : MinY) = value;
             SetYRange(MinY, MaxY);

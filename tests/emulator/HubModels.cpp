@@ -1,5 +1,6 @@
 #include "emulator/HubModels.h"
 
+#include "emulator/ModelReplies.h"
 #include "emulator/SampleStream.h"
 
 namespace emu
@@ -7,41 +8,6 @@ namespace emu
 
 namespace
 {
-constexpr int TextArea = 39;
-
-ModelReply text(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(TextArea), TextArea)};
-}
-
-ModelReply letter(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(1), 1)};
-}
-
-// Sensors keep their texts in the Windows Cyrillic code page: А-я at 0xC0-0xFF, ё 0xB8,
-// Ё 0xA8, the degree sign 0xB0; other characters outside ASCII become '?'.
-QByteArray cp1251(const QByteArray &utf8)
-{
-    QByteArray out;
-    for (const QChar ch : QString::fromUtf8(utf8)) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80)
-            out += char(u);
-        else if (u >= 0x410 && u <= 0x44F)
-            out += char(0xC0 + (u - 0x410));
-        else if (u == 0x451)
-            out += char(0xB8);
-        else if (u == 0x401)
-            out += char(0xA8);
-        else if (u == 0xB0)
-            out += char(0xB0);
-        else
-            out += '?';
-    }
-    return out;
-}
-
 const ModelReply refused{true, {}};
 const ModelReply done{false, {}};
 
@@ -49,9 +15,9 @@ SubSensor sub(QByteArray name, QByteArray model, QByteArray min, QByteArray max,
               QByteArray units, QByteArray table, QList<double> values, int every)
 {
     SubSensor s;
-    name = cp1251(name);
-    caption = cp1251(caption);
-    units = cp1251(units);
+    name = SensorCodePage(name);
+    caption = SensorCodePage(caption);
+    units = SensorCodePage(units);
     s.name = std::move(name);
     s.model = std::move(model);
     s.min = std::move(min);
@@ -119,7 +85,7 @@ std::optional<ModelReply> HubSensor::Answer(const QByteArray &command)
     if (command.startsWith("SRC_CHANNEL=")) {
         const QByteArray value = command.mid(12);
         if (value == "?")
-            return text(QByteArray::number(m_channel));
+            return TextAnswer(QByteArray::number(m_channel));
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 0 || n >= m_count)
@@ -128,7 +94,7 @@ std::optional<ModelReply> HubSensor::Answer(const QByteArray &command)
         return done;
     }
     if (command == "READY=?")
-        return letter("Y");
+        return LetterAnswer("Y");
     // The hub's own sampling settings: the fixed answers.
     if (command.startsWith("MIN_FREQ") || command.startsWith("MAX_FREQ") || command.startsWith("FREQ"))
         return std::nullopt;
@@ -138,17 +104,17 @@ std::optional<ModelReply> HubSensor::Answer(const QByteArray &command)
     SubSensor &s = *it;
     const bool sixAxis = s.model == "N383";
     if (command == "NAME=?")
-        return s.name.isEmpty() ? refused : text(s.name);
+        return s.name.isEmpty() ? refused : TextAnswer(s.name);
     if (command == "HW_NAME=?")
-        return s.model.isEmpty() ? refused : text(s.model);
+        return s.model.isEmpty() ? refused : TextAnswer(s.model);
     if (command == "ADC_REF")
-        return text("3.3");
+        return TextAnswer("3.3");
     if (command == "ADC_DROP")
-        return text("4096");
+        return TextAnswer("4096");
     if (command == "TABLE=?")
-        return s.table.isEmpty() ? refused : letter(s.table);
+        return s.table.isEmpty() ? refused : LetterAnswer(s.table);
     if (command == "MODE=?")
-        return letter(s.mode);
+        return LetterAnswer(s.mode);
     if (command.startsWith("MODE=")) {
         s.mode = command.mid(5);
         return done;
@@ -161,22 +127,22 @@ std::optional<ModelReply> HubSensor::Answer(const QByteArray &command)
     }
     if (!sixAxis) {
         if (command == "MIN_VALUE=?")
-            return text(s.min);
+            return TextAnswer(s.min);
         if (command == "MAX_VALUE=?")
-            return text(s.max);
+            return TextAnswer(s.max);
         if (command == "CAPTION=?")
-            return text(s.caption);
+            return TextAnswer(s.caption);
         if (command == "UNITS=?")
-            return text(s.units);
+            return TextAnswer(s.units);
     } else {
         if (command == "ACC_MIN_VALUE=?")
-            return text(s.accMin);
+            return TextAnswer(s.accMin);
         if (command == "ACC_MAX_VALUE=?")
-            return text(s.accMax);
+            return TextAnswer(s.accMax);
         if (command == "GYRO_MIN_VALUE=?")
-            return text(s.gyroMin);
+            return TextAnswer(s.gyroMin);
         if (command == "GYRO_MAX_VALUE=?")
-            return text(s.gyroMax);
+            return TextAnswer(s.gyroMax);
     }
     if (command == "ZERO") {
         ++s.zeroCount;
@@ -188,7 +154,7 @@ std::optional<ModelReply> HubSensor::Answer(const QByteArray &command)
         const QByteArray value = command.mid(eq + 1);
         if (s.settings.contains(key)) {
             if (value == "?")
-                return letter(s.settings.value(key));
+                return LetterAnswer(s.settings.value(key));
             s.settings[key] = value;
             return done;
         }

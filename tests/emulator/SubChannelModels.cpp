@@ -1,46 +1,15 @@
 #include "emulator/SubChannelModels.h"
 
+#include "emulator/ModelReplies.h"
+
 namespace emu
 {
 
 namespace
 {
-ModelReply text(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(39), 39)};
-}
-
-ModelReply letter(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(1), 1)};
-}
-
-// The sensor's texts are in code page 1251: Cyrillic letters, the degree sign and ASCII
-// are all that these sensors say.
-QByteArray cp1251(const char *utf8)
-{
-    QByteArray out;
-    for (QChar c : QString::fromUtf8(utf8)) {
-        const ushort u = c.unicode();
-        if (u < 0x80)
-            out += char(u);
-        else if (u >= 0x0410 && u <= 0x044F)
-            out += char(0xC0 + (u - 0x0410));
-        else if (u == 0x0401)
-            out += char(0xA8);
-        else if (u == 0x0451)
-            out += char(0xB8);
-        else if (u == 0x00B0)
-            out += char(0xB0);
-        else
-            out += '?';
-    }
-    return out;
-}
-
 TwoChannelRecord record(const char *min, const char *max, const char *caption, const char *units)
 {
-    return {min, max, "L", "B", cp1251(caption), cp1251(units)};
+    return {min, max, "L", "B", SensorCodePage(caption), SensorCodePage(units)};
 }
 } // namespace
 
@@ -87,7 +56,7 @@ std::optional<ModelReply> SubChannelSensor::Answer(const QByteArray &command)
         SubChannelExtras &e = m_extras[channel];
         if (!e.gainRanges.isEmpty()) {
             if (command == "GAIN=?")
-                return letter(e.gainReply.isEmpty() ? QByteArray::number(e.gain) : e.gainReply);
+                return LetterAnswer(e.gainReply.isEmpty() ? QByteArray::number(e.gain) : e.gainReply);
             if (command.startsWith("GAIN=")) {
                 bool ok = false;
                 const int gain = command.mid(5).toInt(&ok);
@@ -97,21 +66,21 @@ std::optional<ModelReply> SubChannelSensor::Answer(const QByteArray &command)
                 return ModelReply{false, {}};
             }
             if (command == "MIN_VALUE=?")
-                return text(e.gainRanges[e.gain].first);
+                return TextAnswer(e.gainRanges[e.gain].first);
             if (command == "MAX_VALUE=?")
-                return text(e.gainRanges[e.gain].second);
+                return TextAnswer(e.gainRanges[e.gain].second);
         }
         if (!e.voltage.isEmpty()) {
             if (command == "VOLTAGE=?")
-                return letter(e.voltage);
+                return LetterAnswer(e.voltage);
             if (command == "VOLTAGE=D" || command == "VOLTAGE=A") {
                 e.voltage = command.mid(8);
                 return ModelReply{false, {}};
             }
             if (e.voltage == "A" && command == "MIN_VALUE=?")
-                return text(e.alternatingRange.first);
+                return TextAnswer(e.alternatingRange.first);
             if (e.voltage == "A" && command == "MAX_VALUE=?")
-                return text(e.alternatingRange.second);
+                return TextAnswer(e.alternatingRange.second);
         }
     }
     return m_baseModel(command);

@@ -1,22 +1,9 @@
 #include "emulator/TwoChannelModels.h"
 
+#include "emulator/ModelReplies.h"
+
 namespace emu
 {
-
-namespace
-{
-constexpr int TextArea = 39;
-
-ModelReply text(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(TextArea), TextArea)};
-}
-
-ModelReply letter(const QByteArray &value)
-{
-    return {false, SensorEmulator::ConnectAnswer(value.left(1), 1)};
-}
-} // namespace
 
 TwoChannelSensor::TwoChannelSensor(QByteArray channelKey, QList<TwoChannelRecord> channels)
     : m_key(std::move(channelKey)), m_channels(std::move(channels))
@@ -46,7 +33,7 @@ std::optional<ModelReply> TwoChannelSensor::Answer(const QByteArray &command)
     if (command.startsWith(m_key + '=')) {
         const QByteArray value = command.mid(m_key.size() + 1);
         if (value == "?")
-            return text(QByteArray::number(m_channel));
+            return TextAnswer(QByteArray::number(m_channel));
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok || n < 0 || n >= m_channels.size())
@@ -56,23 +43,23 @@ std::optional<ModelReply> TwoChannelSensor::Answer(const QByteArray &command)
     }
     TwoChannelRecord &r = m_channels[m_channel];
     if (command == "ADC_REF")
-        return text("3.3");
+        return TextAnswer("3.3");
     if (command == "ADC_DROP")
-        return text("4096");
+        return TextAnswer("4096");
     if (command == "MIN_VALUE=?")
-        return text(r.min);
+        return TextAnswer(r.min);
     if (command == "MAX_VALUE=?")
-        return text(r.max);
+        return TextAnswer(r.max);
     if (command == "MODE=?")
-        return letter(r.mode);
+        return LetterAnswer(r.mode);
     if (command == "TABLE=?")
-        return letter(r.table);
+        return LetterAnswer(r.table);
     if (command == "CAPTION=?")
-        return text(r.caption);
+        return TextAnswer(r.caption);
     if (command == "UNITS=?")
-        return text(r.units);
+        return TextAnswer(r.units);
     if (command == "READY=?")
-        return Ready.isEmpty() ? ModelReply{true, {}} : letter(Ready);
+        return Ready.isEmpty() ? ModelReply{true, {}} : LetterAnswer(Ready);
     if (command.startsWith("MODE=")) {
         r.mode = command.mid(5);
         return ModelReply{false, {}};
