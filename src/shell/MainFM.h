@@ -271,6 +271,8 @@ public:
     // Applies the mode of the mode box: point actions, windows that cannot take points by
     // hand closed, axis captions and point marks of the windows that stay.
     void cbModeChange();
+    // Re-applies the mode to windows just opened, when the mode box is offered to the user.
+    void ReapplyModeToNewWindows();
     void acMeasureSavePointExecute();
     void acMeasureDropPointExecute();
     void acMeasureSavePointUpdate();

@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -166,8 +165,7 @@ void TfmMain::tmAttachTimer()
         ShowPorts();
         Action(QStringLiteral("acWindowTileHorizontal"))->trigger();
     }
-    if (cbMode && cbMode->isVisible())
-        cbModeChange();
+    ReapplyModeToNewWindows();
 }
 
 void TfmMain::attachCandidates(const QString &prefix, const QList<DeviceCandidate> &candidates)

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QToolBar>
 
 namespace
 {
@@ -159,10 +160,28 @@ void TfmMain::cbModeChange()
         return;
     }
     // Modes 0 to 3 need no Y-versus-X window. Another presentation window (the one a work
-    // asked for) stays: a mode change must not take it from its work.
-    if (qobject_cast<TfmPreProcessTpl *>(m_presentationWindow.data()))
+    // asked for) stays: a mode change must not take it from its work. When the Y-versus-X
+    // window had replaced the work's own window, the work gets that window back.
+    if (qobject_cast<TfmPreProcessTpl *>(m_presentationWindow.data())) {
         SetPresentationWindow(nullptr);
+        if (TfmPreProcess *restored = PresentationWindowForWork())
+            restored->show();
+    }
     SetXYListIndexes(-100, -100);
+}
+
+void TfmMain::ReapplyModeToNewWindows()
+{
+    // The box counts as offered while its tool-bar item is visible, also when the tool bar
+    // folded it away for lack of room or the main window is not on the screen yet.
+    bool offered = false;
+    if (cbMode && tbMain) {
+        for (QAction *item : tbMain->actions())
+            if (item->objectName() == QLatin1String("cbMode"))
+                offered = item->isVisible();
+    }
+    if (offered)
+        cbModeChange();
 }
 
 void TfmMain::acMeasureSavePointExecute()

@@ -63,5 +63,6 @@ void TfmMain::acMeasureConnectExecute()
     }
     if (ftdiCount == 0 && !tFTDILibrary::Instance()->IsLoaded())
         ShowMessage(this, FTDIDriverWarningText(), Caption::Warning, QMessageBox::Warning);
-    // The mode box is hidden, so the measuring mode needs no renewal for the new windows.
+    // The windows just opened get the measuring mode in force.
+    ReapplyModeToNewWindows();
 }

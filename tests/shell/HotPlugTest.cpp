@@ -8,10 +8,13 @@
 #include "core/FtdiStandInDevice.h"
 #include "core/StandInHidBackend.h"
 #include "emulator/PtyEmulator.h"
+#include "measure/CalibratedSensorFM.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/plot/XYPlot.h"
 #include "shell/MainFM.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <functional>
 
 namespace
 {
@@ -38,6 +42,8 @@ class PlainMeasureWindows : public SensorWindows
 public:
     // While set, a checked line is cleared again at once (its window cannot be made).
     bool refuse = false;
+    // While set, the windows are calibrated-sensor windows, which follow the measuring mode.
+    bool calibrated = false;
 
     void SensorChecked(TfmMain &main, QTreeWidgetItem *line) override
     {
@@ -48,7 +54,7 @@ public:
         const int index = line->text(0).toInt();
         if (main.FindMeasureWindow(index))
             return;
-        auto *window = new TfmMeasureMDI;
+        TfmMeasureMDI *window = calibrated ? new TfmCalibratedSensor : new TfmMeasureMDI;
         window->Tag = index;
         window->setWindowTitle(line->text(0) + " : " + line->text(1));
         main.MdiArea()->addSubWindow(window)->show();
@@ -112,8 +118,9 @@ protected:
     }
     void TearDown() override { TfmMain::SetDeviceChangeSourceFactory(nullptr); }
 
-    // Makes the window over `settings` and runs the search.
-    void Start(const QStringList &settings)
+    // Makes the window over `settings` and runs the search; `beforeSearch` prepares the
+    // window first.
+    void Start(const QStringList &settings, const std::function<void()> &beforeSearch = {})
     {
         folder = std::make_unique<TestProgramFolder>(settings);
         main = std::make_unique<TfmMain>();
@@ -123,6 +130,8 @@ protected:
         main->resize(1000, 700);
         main->show();
         main->Timer("tmStartup")->stop();
+        if (beforeSearch)
+            beforeSearch();
         main->acMeasureConnectExecute();
     }
     void TearDownMain()
@@ -197,6 +206,53 @@ TEST_F(HotPlug, PluggedFtdiSensorIsListedAfterTheSettleTimeUnlessMeasuring)
         EXPECT_EQ(main->SensorList()->topLevelItemCount(), 2);
         EXPECT_EQ(main->Devices().size(), 2u);
     }
+    TearDownMain();
+}
+
+TEST_F(HotPlug, SearchAndArrivalApplyTheModeInForceToTheWindowsTheyOpen)
+{
+    FtdiStandIn standIn;
+    const auto plug = [&standIn](uint32_t location, const QByteArray &name, const QByteArray &serial) {
+        emu::SensorEmulator *sensor = standIn.Add(location);
+        sensor->SetForm(emu::ProtocolForm::Older);
+        sensor->SetInfo(singleInfo(name, serial));
+        return sensor;
+    };
+    ASSERT_NE(plug(kFirst, "R647", "00000051"), nullptr) << "stand-in FTDI library missing";
+    QAction *modeBox = nullptr;
+    Start({"UseFTDI=1", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"}, [&] {
+        windows->calibrated = true;
+        modeBox = main->findChild<QAction *>("cbMode");
+        ASSERT_NE(modeBox, nullptr);
+        modeBox->setVisible(true);
+        modeBox->setEnabled(true);
+        main->findChild<QComboBox *>("cbMode")->setCurrentIndex(MeasureMode::ByPress);
+    });
+    // The time axis of a window made by the search or by an arrival becomes the point
+    // number of the press mode, with point marks; with the mode box hidden it stays.
+    const auto axis = [this](int tag) {
+        auto *window = qobject_cast<TfmCalibratedSensor *>(main->FindMeasureWindow(tag));
+        return window
+                   ? window->Plot0->BottomAxis()->Caption() + (window->Line0->PointsVisible() ? " o" : " -")
+                   : QStringLiteral("no window");
+    };
+    ASSERT_EQ(lineTexts(main->SensorList()), QStringList{"0 R647 +"});
+    EXPECT_EQ(axis(0), QStringLiteral("Номер o"));
+    EXPECT_TRUE(main->Action("acMeasureSavePoint")->isVisible());
+
+    plug(kSecond, "R647", "00000052");
+    changes->inject(Change::USBArrival);
+    ASSERT_TRUE(AttachPassDone());
+    ASSERT_EQ(lineTexts(main->SensorList()), (QStringList{"0 R647 +", "1 R647 +"}));
+    EXPECT_EQ(axis(1), QStringLiteral("Номер o"));
+
+    modeBox->setVisible(false);
+    plug(kThird, "R647", "00000053");
+    changes->inject(Change::USBArrival);
+    ASSERT_TRUE(AttachPassDone());
+    ASSERT_EQ(main->SensorList()->topLevelItemCount(), 3);
+    EXPECT_NE(axis(2), QStringLiteral("Номер o"));
+    EXPECT_NE(axis(2), QStringLiteral("no window"));
     TearDownMain();
 }
 

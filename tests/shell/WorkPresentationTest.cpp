@@ -5,13 +5,20 @@
 
 #include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
+#include "measure/CalibratedSensorFM.h"
+#include "measure/PreProcessSetupFM.h"
+#include "measure/PreProcessTplFM.h"
 #include "measure/TTFM.h"
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
 #include "shell/MainFM.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <memory>
@@ -128,6 +135,55 @@ TEST_F(WorkPresentationTest, HeatWorkMakesTheTwoTemperatureWindow)
     EXPECT_TRUE(tt.isNull());
     EXPECT_EQ(main->GetPresentationWindow(), nullptr);
     main->acDataPreProcessExecute();
+    EXPECT_EQ(main->GetPresentationWindow(), nullptr);
+}
+
+TEST_F(WorkPresentationTest, LeavingTheYXModesGivesTheWorkItsWindowBack)
+{
+    auto *sensor = new TfmCalibratedSensor;
+    sensor->setWindowTitle(QStringLiteral("0 : R647"));
+    sensor->Tag = 0;
+    main->MdiArea()->addSubWindow(sensor)->show();
+    auto *mode = main->findChild<QComboBox *>(QStringLiteral("cbMode"));
+    const auto setMode = [&](int index) {
+        if (index == MeasureMode::OneOfOther || index == MeasureMode::OneOfOtherByPress)
+            OnNextModal([](QWidget *modal) {
+                auto *chooser = qobject_cast<TfmPreProcessSetup *>(modal);
+                ASSERT_NE(chooser, nullptr);
+                chooser->bbOK->click();
+            });
+        mode->setCurrentIndex(index);
+        main->cbModeChange();
+    };
+
+    // Work 8: the Y-versus-X window takes the two-temperature window's place, and any
+    // other mode brings a shown two-temperature window back.
+    Choose(8);
+    QPointer<TfmTT> first = qobject_cast<TfmTT *>(main->GetPresentationWindow());
+    ASSERT_FALSE(first.isNull());
+    const std::pair<int, int> changes[] = {{MeasureMode::OneOfOther, MeasureMode::Time},
+                                           {MeasureMode::OneOfOtherByPress, MeasureMode::TypedAbscissa}};
+    for (const auto &[yx, other] : changes) {
+        SCOPED_TRACE(other);
+        setMode(yx);
+        ASSERT_NE(qobject_cast<TfmPreProcessTpl *>(main->GetPresentationWindow()), nullptr);
+        setMode(other);
+        auto *tt = qobject_cast<TfmTT *>(main->GetPresentationWindow());
+        ASSERT_NE(tt, nullptr);
+        EXPECT_TRUE(tt->isVisible());
+        EXPECT_EQ(tt->Tag, -2);
+        EXPECT_EQ(main->XListIndex(), -100);
+        // Another mode change keeps the window it has.
+        setMode(MeasureMode::ByPress);
+        EXPECT_EQ(main->GetPresentationWindow(), tt);
+    }
+    EXPECT_TRUE(first.isNull());
+
+    // A work without a window of its own is left without one.
+    Choose(41);
+    setMode(MeasureMode::OneOfOther);
+    ASSERT_NE(qobject_cast<TfmPreProcessTpl *>(main->GetPresentationWindow()), nullptr);
+    setMode(MeasureMode::Time);
     EXPECT_EQ(main->GetPresentationWindow(), nullptr);
 }
 
