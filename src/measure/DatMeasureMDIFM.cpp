@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +42,26 @@ std::optional<int> intSetting(const tSettings &settings, const QString &name)
 int truncated(double value)
 {
     return std::isfinite(value) ? int(std::trunc(value)) : 0;
+}
+
+// The image of the status-bar button that opens the big readout: a small dark display with
+// one large digit, so the button reads as "show the value big" without a caption.
+QIcon readoutIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    painter.setBrush(QColor(0x20, 0x30, 0x20));
+    painter.drawRoundedRect(QRectF(0.5, 1.5, 15, 13), 2, 2);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x60, 0xE0, 0x60));
+    painter.drawText(QRect(0, 1, 16, 14), Qt::AlignCenter, QStringLiteral("8"));
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -84,7 +106,7 @@ TfmDatMeasureMDI::TfmDatMeasureMDI(QWidget *parent) : TfmMeasureMDI(parent)
     sbShow = new QToolButton(pnStatusBar);
     sbShow->setObjectName(QStringLiteral("sbShow"));
     sbShow->setAutoRaise(true);
-    sbShow->setText(QStringLiteral("123"));
+    sbShow->setIcon(readoutIcon());
     static_cast<QHBoxLayout *>(pnStatusBar->layout())->insertWidget(0, sbShow);
     connect(sbShow, &QToolButton::clicked, this, [this] { Guarded([this] { sbShowClick(); }); });
 }

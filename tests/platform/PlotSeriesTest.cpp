@@ -108,6 +108,47 @@ TEST(PlotLinePath, ManySortedPointsAreThinnedPerPixelColumnKeepingTheirExtremes)
     EXPECT_NEAR(bottom, 100 - 10, 0.05); // y near 10
 }
 
+TEST(PlotLinePath, ThinningKeepsFirstExtremesAndLastOfEachColumnInOrder)
+{
+    // Points given as (x, y); the expected polylines as the kept y values. With the square
+    // mapping, x 10.0 .. 10.9 all fall into pixel column 10.
+    struct Case {
+        const char *name;
+        std::vector<double> x, y;
+        std::vector<std::vector<double>> kept;
+    };
+    const Case cases[] = {
+        {"one point per column: untouched", {1, 2, 3, 4}, {5, 7, 6, 8}, {{5, 7, 6, 8}}},
+        {"max before min", {10.0, 10.2, 10.4, 10.6, 10.8}, {5, 9, 1, 7, 3}, {{5, 9, 1, 3}}},
+        {"min before max", {10.0, 10.2, 10.4, 10.6}, {5, 1, 9, 3}, {{5, 1, 9, 3}}},
+        {"spike between flat points",
+         {10.0, 10.1, 10.2, 10.3, 10.4, 10.5},
+         {5, 5, 95, 5, 5, 5},
+         {{5, 95, 5}}},
+        {"first is the min, last the max", {10.0, 10.3, 10.6, 10.9}, {1, 4, 2, 9}, {{1, 9}}},
+        {"two columns", {10.0, 10.5, 10.9, 11.0, 11.5, 11.9}, {5, 0, 6, 6, 90, 7}, {{5, 0, 6, 6, 90, 7}}},
+        {"a gap inside a column splits it",
+         {10.0, 10.2, 10.4, 10.6, 10.8},
+         {5, 9, NaN, 1, 7},
+         {{5, 9}, {1, 7}}},
+        {"dense then sparse", {10.0, 10.1, 10.2, 10.3, 20, 30}, {5, 2, 8, 5, 40, 50}, {{5, 2, 8, 5, 40, 50}}},
+    };
+    for (const Case &c : cases) {
+        const QVector<QPolygonF> lines = LinePolylines(c.x, c.y, true, SquareMapping(), Field);
+        std::vector<std::vector<double>> kept;
+        double previousX = -1;
+        for (const QPolygonF &line : lines) {
+            kept.emplace_back();
+            for (const QPointF &p : line) {
+                kept.back().push_back(100 - p.y());
+                EXPECT_GE(p.x(), previousX) << c.name; // points stay in the order they came
+                previousX = p.x();
+            }
+        }
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
 TEST(PlotLinePath, OnlyTheVisiblePartOfASortedSeriesIsWalked)
 {
     std::vector<double> x, y;

@@ -164,50 +164,60 @@ QVector<QPolygonF> LinePolylines(const std::vector<double> &x, const std::vector
     size_t first = 0, last = 0;
     VisibleRange(x, mapping.X, first, last);
     last = std::min(last, count);
-    // One pixel column at a time: its first, lowest, highest and last point, in index order.
-    size_t column[4];
-    int used = 0;
-    double columnKey = 0;
-    auto flush = [&]() {
-        std::sort(column, column + used);
-        size_t previous = size_t(-1);
-        for (int k = 0; k < used; ++k) {
-            if (column[k] == previous)
-                continue;
-            previous = column[k];
-            builder.Point(mapping.ToPixel(x[column[k]], y[column[k]]), true);
-        }
-        used = 0;
+    const auto columnOf = [&](size_t i) {
+        return std::floor(ValueToPixel(x[i], mapping.X, mapping.XPixelAtMin, mapping.XPixelAtMax));
     };
-    size_t lowest = 0, highest = 0;
-    for (size_t i = first; i < last; ++i) {
-        if (!std::isfinite(y[i])) {
-            if (used)
-                flush();
-            builder.Point(QPointF(), false);
-            continue;
+    // One pixel column at a time: its first, lowest, highest and last point, in index order.
+    // The x values are sorted, so a column is a run of indices; its end is found by a
+    // galloping search, and only the y values are walked point by point.
+    size_t i = first;
+    while (i < last) {
+        const double key = columnOf(i);
+        size_t step = 1, low = i, high = i + 1;
+        while (high < last && columnOf(high) == key) {
+            low = high;
+            step *= 2;
+            high = std::min(last, high + step);
         }
-        const double px = ValueToPixel(x[i], mapping.X, mapping.XPixelAtMin, mapping.XPixelAtMax);
-        const double key = std::floor(px);
-        if (used && key == columnKey) {
-            if (y[i] < y[lowest])
-                lowest = i;
-            if (y[i] > y[highest])
-                highest = i;
-            column[1] = lowest;
-            column[2] = highest;
-            column[3] = i;
-            used = 4;
-            continue;
+        // columnOf(low) == key; the run ends in (low, high].
+        while (high - low > 1) {
+            const size_t middle = low + (high - low) / 2;
+            if (columnOf(middle) == key)
+                low = middle;
+            else
+                high = middle;
         }
-        if (used)
-            flush();
-        columnKey = key;
-        lowest = highest = i;
-        column[0] = i;
-        used = 1;
+        const size_t end = high;
+        while (i < end) {
+            if (!std::isfinite(y[i])) {
+                builder.Point(QPointF(), false);
+                ++i;
+                continue;
+            }
+            // The finite run [i, stop) of this column.
+            size_t lowest = i, highest = i, stop = i + 1;
+            double minimum = y[i], maximum = y[i];
+            for (; stop < end; ++stop) {
+                const double value = y[stop];
+                if (!std::isfinite(value))
+                    break;
+                if (value < minimum) {
+                    minimum = value;
+                    lowest = stop;
+                } else if (value > maximum) {
+                    maximum = value;
+                    highest = stop;
+                }
+            }
+            size_t kept[4] = {i, lowest, highest, stop - 1};
+            std::sort(kept, kept + 4);
+            for (int k = 0; k < 4; ++k) {
+                if (k > 0 && kept[k] == kept[k - 1])
+                    continue;
+                builder.Point(mapping.ToPixel(x[kept[k]], y[kept[k]]), true);
+            }
+            i = stop;
+        }
     }
-    if (used)
-        flush();
     return builder.Take();
 }
