@@ -184,6 +184,9 @@ void tMeasureThread::ReadHubFrames(SerialLine &line, int packetSize)
         uint32_t received = 0;
         const bool ok = line.Read(block.get(), uint32_t(packetSize), received);
         if (!ok || received != uint32_t(packetSize)) {
+            // A read the stop overtook is no failure of the link: the user asked for the end.
+            if (Terminated())
+                break;
             LogToProgramLog("RECV PACKET: ReadTimeout");
             LogToProgramLog(Raw("Invalid data recv :", block.get(), received));
             PostAppMessage(AppMsg::NoReplyOrReadFailed, 2, 0);

@@ -155,8 +155,12 @@ QByteArray FrameStream::NextSampleChunk()
     const qint64 due = ElapsedUs() / interval;
     while (m_running && m_sampleFrames < due && chunk.size() < UnpacedChunk) {
         if (m_config.frameLimit >= 0 && m_sampleFrames >= m_config.frameLimit) {
-            m_running = false;
-            break;
+            if (!m_config.idleAfterLimit) {
+                m_running = false;
+                break;
+            }
+            chunk += IdleFrame(m_sampleFrames++);
+            continue;
         }
         QByteArray frame = SampleFrame(m_sampleFrames);
         if (m_sampleFrames == m_config.cutFrame) {
@@ -168,6 +172,16 @@ QByteArray FrameStream::NextSampleChunk()
         ++m_frames;
     }
     return chunk;
+}
+
+QByteArray FrameStream::IdleFrame(qint64 number) const
+{
+    QByteArray frame;
+    frame += char(0xFE);
+    frame += char(uint8_t(number));
+    frame += QByteArray(std::max(m_config.packetSize - 3, 0), char(0xF7));
+    frame += char(0xFF);
+    return frame;
 }
 
 QByteArray FrameStream::SampleFrame(qint64 number)

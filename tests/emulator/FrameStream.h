@@ -36,10 +36,14 @@ QByteArray EncodeValue(quint32 number, int minDigits = 1);
 bool DecodeValues(const QByteArray &stream, QList<quint32> &values, QByteArray *rest = nullptr);
 
 struct StreamConfig {
-    int packetSize = 64;            // hub frames, announced in the START and O replies
-    QByteArray announce;            // replaces "PACKET_SIZE=<packetSize>" in those replies
-    int bytesPerSecond = 0;         // pace; 0: as fast as the link takes them
-    qint64 frameLimit = -1;         // hub: frames to send, -1 without end
+    int packetSize = 64;    // hub frames, announced in the START and O replies
+    QByteArray announce;    // replaces "PACKET_SIZE=<packetSize>" in those replies
+    int bytesPerSecond = 0; // pace; 0: as fast as the link takes them
+    qint64 frameLimit = -1; // hub: frames to send, -1 without end
+    // Hub with sample streams: past frameLimit the hub goes on sending frames without
+    // samples (filler only, not counted in FramesSent) instead of falling silent, as a
+    // real hub does while it measures; a reader then never times out before its stop.
+    bool idleAfterLimit = false;
     qint64 valueLimit = -1;         // older form: values to send, -1 without end
     qint64 cutFrame = -1;           // hub: this frame goes out only up to cutTo bytes, and the
     int cutTo = 0;                  //      stream then falls silent
@@ -86,6 +90,7 @@ private:
     QByteArray NextChunk(qint64 budget);
     QByteArray NextSampleChunk();
     QByteArray SampleFrame(qint64 number);
+    QByteArray IdleFrame(qint64 number) const;
     void StartSources(uint8_t portMask);
     qint64 ElapsedUs() const;
 

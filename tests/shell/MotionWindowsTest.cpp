@@ -102,6 +102,9 @@ public:
             stream.packetSize = 600;
             stream.frameIntervalUs = 10000;
             stream.frameLimit = 60;
+            // The hub keeps streaming empty frames until the stop, so no read times out
+            // however long the test takes to stop.
+            stream.idleAfterLimit = true;
             pty->Engine().SetStream(stream);
         }
     }
