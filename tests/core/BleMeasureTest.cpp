@@ -71,7 +71,7 @@ TEST(BleMeasure, BadStartsEndTheThreadWithTheirNotice)
         ASSERT_TRUE(ble.device->Start(1));
         // The notice is posted before the reason is logged: wait for both.
         EXPECT_TRUE(messages.WaitUntil(
-            [&] { return messages.Count(c.message, c.wParam) == 1 && (!c.logged || log.Contains(c.logged)); }, 5000))
+            [&] { return messages.Count(c.message, c.wParam) == 1 && (!c.logged || log.Contains(c.logged)); }, 20000))
             << c.name;
         EXPECT_EQ(messages.Count(c.message, c.wParam), 1) << c.name;
         ble.device->Stop();

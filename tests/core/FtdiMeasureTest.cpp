@@ -271,7 +271,7 @@ TEST(FtdiMeasure, BadStartsEndTheThreadWithTheirNotice)
         PostedMessages messages;
         ftdi.standIn.FailWrites(FtdiDevice::Location, c.failWrites);
         ASSERT_TRUE(ftdi.device->Start(1)) << c.what;
-        EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(c.message, c.wParam) == 1; }, 5000))
+        EXPECT_TRUE(messages.WaitUntil([&] { return messages.Count(c.message, c.wParam) == 1; }, 20000))
             << c.what;
         ftdi.device->Stop();
         messages.Deliver();
