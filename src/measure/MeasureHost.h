@@ -31,6 +31,11 @@ public:
     virtual TfmProcess *ProcessWindow() const { return nullptr; }
     // Whether a measurement runs (the data pump is on).
     virtual bool PumpRunning() const { return false; }
+    // A sensor's own stop command (the heater's forced stop) must reach the sensor at once,
+    // also while it measures; while a measurement runs its thread alone reads the link, so
+    // the running measurement is ended first, as the stop action ends it. `tag` is the
+    // asking window's sensor-list index. The base has nothing to end.
+    virtual void EndMeasurementFor(int tag) { (void)tag; }
 
     static MeasureHost *Get();
     static void Set(MeasureHost *host);

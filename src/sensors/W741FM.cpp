@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "core/LogFile.h"
+#include "measure/MeasureHost.h"
 #include "measure/ReplyDispatcher.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
@@ -136,6 +137,10 @@ void TfmW741::btnTimeClick()
 void TfmW741::bbStopClick()
 {
     m_stopAnswered = false;
+    // While measuring, the measurement is ended first so that the link is free for the
+    // command; the measured points stay.
+    if (MeasureHost *host = MeasureHost::Get())
+        host->EndMeasurementFor(Tag);
     SendCommand(QStringLiteral("STOP"), 0);
     if (!m_stopAnswered) {
         LogToProgramLog(QStringLiteral("TfmW741::bbStopClick: \"STOP\" not sent"));

@@ -94,6 +94,7 @@ public:
     TfmProcess *ProcessWindow() const override;
     void ExecuteProcessAction() override;
     bool PumpRunning() const override;
+    void EndMeasurementFor(int tag) override;
     // Binds the sensors of the current work to the measurement windows; nothing without one.
     void ApplyExperiment();
     void acDataProcessExecute();

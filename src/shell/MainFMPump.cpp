@@ -194,6 +194,15 @@ void TfmMain::acMeasureStopExecute()
     stopAutoAdd();
 }
 
+void TfmMain::EndMeasurementFor(int tag)
+{
+    if (!Action(QStringLiteral("acMeasureStop"))->isEnabled())
+        return;
+    LogToProgramLog(QStringLiteral("TfmMain::EndMeasurementFor: measurement ended for the stop of sensor ") +
+                    QString::number(tag + 1));
+    acMeasureStopExecute();
+}
+
 void TfmMain::PacketQueued()
 {
     QTimer *pump = Timer(QStringLiteral("tmStartTime"));

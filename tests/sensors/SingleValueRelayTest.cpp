@@ -386,13 +386,17 @@ TEST(SingleValueRelay, HeaterStopWhileTheDeviceMeasures)
     ASSERT_TRUE(WaitUntil([&] { return window->Line0->Count() >= 3; }, 20000));
     sensor.Take();
     const qsizetype before = sensor.boxes.boxes().size();
+    const int points = window->Line0->Count();
     window->bbStop->click();
-    // The device's link belongs to its measurement: the stop does not reach the sensor now,
-    // and the user is told so at once instead of believing the heater stopped.
-    EXPECT_TRUE(sensor.Take().isEmpty());
-    ASSERT_EQ(sensor.boxes.boxes().size(), before + 1);
-    EXPECT_TRUE(sensor.boxes.boxes().last().text.contains(QStringLiteral("CONNECT: Error")));
-    sensor.main->Action("acMeasureStop")->trigger();
+    // The measurement ends so that the stop reaches the sensor at once; the points stay and
+    // the window's controls come back.
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"STOP", 0}}));
+    EXPECT_EQ(sensor.boxes.boxes().size(), before);
+    EXPECT_FALSE(sensor.main->Action("acMeasureStop")->isEnabled());
+    EXPECT_TRUE(sensor.main->Action("acMeasureStart")->isEnabled());
+    EXPECT_TRUE(window->btnPower->isEnabled());
+    EXPECT_GE(window->Line0->Count(), points);
+    // A second stop, now idle, goes out the same way.
     window->bbStop->click();
     EXPECT_EQ(sensor.Take(), (QList<Wire>{{"STOP", 0}}));
 }
