@@ -2,10 +2,10 @@
 
 #include "catalogue/MySensor.h"
 #include "core/Exceptions.h"
+#include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 
 #include <QComboBox>
-#include <QTimer>
 #include <QToolButton>
 #include <cstring>
 
@@ -148,10 +148,9 @@ TfmCalibratedChoiceSensor::TfmCalibratedChoiceSensor(const CalibratedChoiceModel
         sbBalance->setText(QStringLiteral("> 0 <"));
         AddToControlBar(sbBalance);
         connect(sbBalance, &QToolButton::clicked, this, [this] { Guarded([this] { sbBalanceClick(); }); });
-        tmBalance = new QTimer(this);
-        tmBalance->setSingleShot(true);
-        tmBalance->setInterval(model.zeroBusyMs);
-        connect(tmBalance, &QTimer::timeout, this, [this] { tmBalanceTimer(); });
+        tmBalance = new WindowTimer(model.zeroBusyMs, true, this);
+        tmBalance->setObjectName(QStringLiteral("tmBalance"));
+        connect(tmBalance, &WindowTimer::timeout, this, [this] { tmBalanceTimer(); });
     }
 }
 

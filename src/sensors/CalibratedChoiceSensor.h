@@ -9,8 +9,8 @@
 #include <vector>
 
 class QComboBox;
-class QTimer;
 class QToolButton;
+class WindowTimer;
 
 // One setting chosen in a combo box of the control bar and kept by the sensor.
 struct SensorChoice {
@@ -73,7 +73,7 @@ public:
     // The zero button (sbBalance or sbZero) and the time the sensor needs after it; the
     // button stays disabled meanwhile, the window does not freeze.
     QToolButton *sbBalance = nullptr;
-    QTimer *tmBalance = nullptr;
+    WindowTimer *tmBalance = nullptr;
 
     QComboBox *Choice(const char *name) const;
 

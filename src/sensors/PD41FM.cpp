@@ -1,13 +1,12 @@
 #include "sensors/PD41FM.h"
 
+#include "measure/WindowClock.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QPointer>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -34,12 +33,6 @@ const TwoChannelDescriptor pd41{
     false,
 };
 
-BusyWait &busyWait()
-{
-    static BusyWait wait;
-    return wait;
-}
-
 QString captionWithUnits(const QString &caption, const QString &units)
 {
     return units.isEmpty() ? caption : caption + QStringLiteral(", ") + units;
@@ -47,19 +40,17 @@ QString captionWithUnits(const QString &caption, const QString &units)
 
 } // namespace
 
-void SetBusyWait(BusyWait wait)
-{
-    busyWait() = std::move(wait);
-}
-
 TfmPD41::TfmPD41(QWidget *parent) : TfmTwoChannel(pd41, parent)
 {
     sbBalance = new QToolButton(cbMDI);
     sbBalance->setObjectName(QStringLiteral("sbBalance"));
     sbBalance->setText(QStringLiteral("> 0 <"));
     AddToControlBar(sbBalance);
+    tmBalance = new WindowTimer(BalanceMs, true, this);
+    tmBalance->setObjectName(QStringLiteral("tmBalance"));
     followChannel();
     connect(sbBalance, &QToolButton::clicked, this, [this] { Guarded([this] { sbBalanceClick(); }); });
+    connect(tmBalance, &WindowTimer::timeout, this, [this] { endBalance(); });
 }
 
 void TfmPD41::followChannel()
@@ -96,15 +87,7 @@ void TfmPD41::sbBalanceClick()
             m_heldActions.append(action);
         }
     cbMDI->setEnabled(false);
-    QPointer<TfmPD41> self(this);
-    auto done = [self] {
-        if (self)
-            self->endBalance();
-    };
-    if (busyWait())
-        busyWait()(BalanceMs, this, done);
-    else
-        QTimer::singleShot(BalanceMs, this, done);
+    tmBalance->start();
 }
 
 void TfmPD41::endBalance()

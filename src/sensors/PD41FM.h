@@ -5,16 +5,10 @@
 #include "sensors/TwoChannelWindow.h"
 
 #include <QList>
-#include <functional>
 
 class QAction;
 class QToolButton;
-
-// Waits `ms` milliseconds without blocking the program, then runs `done` (unless `context`
-// is gone by then). Tests put their own clock in place; an empty function goes back to a
-// single-shot timer.
-using BusyWait = std::function<void(int ms, QObject *context, std::function<void()> done)>;
-void SetBusyWait(BusyWait wait);
+class WindowTimer;
 
 class TfmPD41 : public TfmTwoChannel
 {
@@ -27,6 +21,7 @@ public:
     QString XCaption; // caption and units the sensor reports for channel 1
     QString XUnits;
     QToolButton *sbBalance = nullptr;
+    WindowTimer *tmBalance = nullptr; // single shot: the end of the balance
 
     void StartMeasure() override;
     void StopMeasure() override;

@@ -2,8 +2,6 @@
 
 #include "platform/plot/XYPlot.h"
 
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <limits>
 
@@ -16,34 +14,14 @@ double NextSyringeAbscissa(int pointCount, double lastX, int averaging, int bloc
 
 namespace
 {
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption, bool checkable)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setCheckable(checkable);
-    bar->addWidget(button);
-    return button;
-}
+const SteppingControls syringeControls{"0", "v", "^", "DOWN", "UP", 50};
 } // namespace
 
-TfmS347::TfmS347(QWidget *parent) : TfmModelWindow(*FindModelWindowRow(QStringLiteral("TfmS347")), parent)
+TfmS347::TfmS347(QWidget *parent)
+    : TfmSteppingWindow(*FindModelWindowRow(QStringLiteral("TfmS347")), syringeControls, parent)
 {
-    ToolBar1 = new QToolBar(cbMDI);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = toolButton(ToolBar1, "ToolButton1", QStringLiteral("0"), false);
-    ToolButton2 = toolButton(ToolBar1, "ToolButton2", QStringLiteral("v"), true);
-    ToolButton3 = toolButton(ToolBar1, "ToolButton3", QStringLiteral("^"), true);
-    ToolButton4 = toolButton(ToolBar1, "ToolButton4", QStringLiteral("d"), false);
-    AddToControlBar(ToolBar1);
-    tm = new QTimer(this);
-    tm->setObjectName(QStringLiteral("tm"));
-    tm->setInterval(50);
-    connect(ToolButton1, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton1Click(); }); });
-    connect(ToolButton2, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton2Click(); }); });
-    connect(ToolButton3, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton3Click(); }); });
+    ToolButton4 = AddToolButton("ToolButton4", QStringLiteral("d"), false);
     connect(ToolButton4, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton4Click(); }); });
-    connect(tm, &QTimer::timeout, this, [this] { Guarded([this] { tmTimer(); }); });
 }
 
 BoundedEntry TfmS347::DiameterEntry()
@@ -60,7 +38,7 @@ BoundedEntry TfmS347::DiameterEntry()
 
 void TfmS347::StartMeasure()
 {
-    TfmModelWindow::StartMeasure();
+    TfmSteppingWindow::StartMeasure();
     m_averager.Start(AveragingCount());
 }
 
@@ -89,26 +67,6 @@ void TfmS347::ToolButton1Click()
     SendCommand(QStringLiteral("ZERO"), 0);
 }
 
-void TfmS347::ToolButton2Click()
-{
-    if (ToolButton3->isChecked())
-        ToolButton3->setChecked(false);
-    if (ToolButton2->isChecked())
-        tm->start();
-    else
-        tm->stop();
-}
-
-void TfmS347::ToolButton3Click()
-{
-    if (ToolButton2->isChecked())
-        ToolButton2->setChecked(false);
-    if (ToolButton3->isChecked())
-        tm->start();
-    else
-        tm->stop();
-}
-
 void TfmS347::ToolButton4Click()
 {
     QString text = QStringLiteral("10");
@@ -116,12 +74,4 @@ void TfmS347::ToolButton4Click()
     const BoundedEntry entry = DiameterEntry();
     if (AskBoundedEntry(this, entry, text, diameter))
         SendCommand(QStringLiteral("DIAMETER=") + entry.CommandText(diameter), 0);
-}
-
-void TfmS347::tmTimer()
-{
-    if (ToolButton2->isChecked())
-        SendCommand(QStringLiteral("DOWN"), 0);
-    else if (ToolButton3->isChecked())
-        SendCommand(QStringLiteral("UP"), 0);
 }

@@ -5,27 +5,20 @@
 // by N * 0.1 / n per point for blocks of n values and N values per point.
 #include "sensors/BlockAverager.h"
 #include "sensors/BoundedEntry.h"
-#include "sensors/ModelWindow.h"
-
-class QTimer;
-class QToolBar;
+#include "sensors/SteppingWindow.h"
 
 // The abscissa of the next point: 0 for the first, else the last one's plus
 // averaging * 0.1 / blockSize.
 double NextSyringeAbscissa(int pointCount, double lastX, int averaging, int blockSize);
 
-class TfmS347 : public TfmModelWindow
+// ToolButton1 "0" zeroes, ToolButton2 "v" / ToolButton3 "^" step down / up every 50 ms.
+class TfmS347 : public TfmSteppingWindow
 {
     Q_OBJECT
 public:
     explicit TfmS347(QWidget *parent = nullptr);
 
-    QToolBar *ToolBar1 = nullptr;
-    QToolButton *ToolButton1 = nullptr; // "0": zero
-    QToolButton *ToolButton2 = nullptr; // "v": down while checked
-    QToolButton *ToolButton3 = nullptr; // "^": up while checked
     QToolButton *ToolButton4 = nullptr; // "d": syringe diameter
-    QTimer *tm = nullptr;               // 50 ms step timer
 
     // A positive number of millimetres, either separator; sent with ".".
     static BoundedEntry DiameterEntry();
@@ -33,11 +26,8 @@ public:
     void StartMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
 
-    void ToolButton1Click();
-    void ToolButton2Click();
-    void ToolButton3Click();
+    void ToolButton1Click() override;
     void ToolButton4Click();
-    void tmTimer();
 
 private:
     BlockAverager m_averager;

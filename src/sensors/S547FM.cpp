@@ -3,46 +3,25 @@
 #include "catalogue/MySensor.h"
 #include "core/Functions.h"
 #include "measure/FieldMapLink.h"
+#include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace
 {
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption, bool checkable)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setCheckable(checkable);
-    bar->addWidget(button);
-    return button;
-}
+const SteppingControls driveControls{"> 0 <", "Назад", "Вперед", "STEP=-", "STEP=+", 100};
 } // namespace
 
-TfmS547::TfmS547(QWidget *parent) : TfmModelWindow(*FindModelWindowRow(QStringLiteral("TfmS547")), parent)
+TfmS547::TfmS547(QWidget *parent)
+    : TfmSteppingWindow(*FindModelWindowRow(QStringLiteral("TfmS547")), driveControls, parent)
 {
     MinY = 0;
     MaxY = 20;
     Plot0->BottomAxis()->SetMinMax(0, 10);
     edAVG->hide();
-    ToolBar1 = new QToolBar(cbMDI);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = toolButton(ToolBar1, "ToolButton1", QStringLiteral("> 0 <"), false);
-    ToolButton2 = toolButton(ToolBar1, "ToolButton2", QStringLiteral("Назад"), true);
-    ToolButton3 = toolButton(ToolBar1, "ToolButton3", QStringLiteral("Вперед"), true);
-    AddToControlBar(ToolBar1);
-    tm = new QTimer(this);
-    tm->setObjectName(QStringLiteral("tm"));
-    tm->setInterval(100);
-    connect(ToolButton1, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton1Click(); }); });
-    connect(ToolButton2, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton2Click(); }); });
-    connect(ToolButton3, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton3Click(); }); });
-    connect(tm, &QTimer::timeout, this, [this] { Guarded([this] { tmTimer(); }); });
 
     auto step = [this](const QString &c, const QString &r, bool &h) { OnStep(c, r, h); };
     ExactReplies.Add(QStringLiteral("STEP=+"), step);
@@ -56,13 +35,13 @@ TfmS547::TfmS547(QWidget *parent) : TfmModelWindow(*FindModelWindowRow(QStringLi
 
 void TfmS547::Init()
 {
-    TfmModelWindow::Init();
+    TfmSteppingWindow::Init();
     SendCommand(QStringLiteral("INIT"), 0);
 }
 
 void TfmS547::InitExperiment(const tMySensor &sensor)
 {
-    TfmModelWindow::InitExperiment(sensor);
+    TfmSteppingWindow::InitExperiment(sensor);
     if (sensor.Params.IntValue(QStringLiteral("GOTO_ZERO"), 1) == 1)
         SendCommand(QStringLiteral("INIT"), 0);
 }
@@ -94,7 +73,7 @@ void TfmS547::OnReply(const QString &command, const QString &reply, bool showErr
     // A refused or failed step never reaches OnStep, yet it ends the stepping all the same.
     if (command.startsWith(QLatin1String("STEP=")) && TrimBlanks(reply) != QLatin1String("CONNECT: Ok."))
         StopStepping();
-    TfmModelWindow::OnReply(command, reply, showErrors);
+    TfmSteppingWindow::OnReply(command, reply, showErrors);
 }
 
 void TfmS547::StopStepping()
@@ -102,28 +81,6 @@ void TfmS547::StopStepping()
     tm->stop();
     ToolButton2->setChecked(false);
     ToolButton3->setChecked(false);
-}
-
-void TfmS547::DirectionClick(QToolButton *pressed, QToolButton *other)
-{
-    if (other->isChecked())
-        other->setChecked(false);
-    if (pressed->isChecked() && !IsReady())
-        pressed->setChecked(false);
-    if (pressed->isChecked())
-        tm->start();
-    else
-        tm->stop();
-}
-
-void TfmS547::ToolButton2Click()
-{
-    DirectionClick(ToolButton2, ToolButton3);
-}
-
-void TfmS547::ToolButton3Click()
-{
-    DirectionClick(ToolButton3, ToolButton2);
 }
 
 void TfmS547::ToolButton1Click()
@@ -138,24 +95,16 @@ void TfmS547::ToolButton1Click()
         SendCommand(QStringLiteral("ZERO"), 0);
 }
 
-void TfmS547::tmTimer()
-{
-    if (ToolButton2->isChecked())
-        SendCommand(QStringLiteral("STEP=-"), 0);
-    else if (ToolButton3->isChecked())
-        SendCommand(QStringLiteral("STEP=+"), 0);
-}
-
 void TfmS547::StartMeasure()
 {
-    TfmModelWindow::StartMeasure();
+    TfmSteppingWindow::StartMeasure();
     StaticMarker0->SetPosition(0);
     tm->stop();
 }
 
 void TfmS547::StopMeasure()
 {
-    TfmModelWindow::StopMeasure();
+    TfmSteppingWindow::StopMeasure();
     SendCommand(QStringLiteral("ZERO"), 0);
 }
 
@@ -168,7 +117,7 @@ void TfmS547::SetModelControlsEnabled(bool on)
 void TfmS547::AddData(const std::vector<double> &values, quint8 channel)
 {
     const int before = Line0->Count();
-    TfmModelWindow::AddData(values, channel);
+    TfmSteppingWindow::AddData(values, channel);
     FieldMapTarget *fieldMap = FieldMapWindow();
     for (int i = before; fieldMap && i < Line0->Count(); ++i)
         fieldMap->SetR(Line0->Y(i));

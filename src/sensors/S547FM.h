@@ -3,22 +3,15 @@
 // millimetres. The window initialises the drive, steps it while a direction button is
 // held, sets the zero, asks whether the drive is ready before it moves or measures, and
 // hands every new position to the field-map window when one is open.
-#include "sensors/ModelWindow.h"
+#include "sensors/SteppingWindow.h"
 
-class QTimer;
-class QToolBar;
-
-class TfmS547 : public TfmModelWindow
+// ToolButton1 "> 0 <" zeroes, ToolButton2 "Назад" / ToolButton3 "Вперед" send "STEP=-" /
+// "STEP=+" every 100 ms.
+class TfmS547 : public TfmSteppingWindow
 {
     Q_OBJECT
 public:
     explicit TfmS547(QWidget *parent = nullptr);
-
-    QToolBar *ToolBar1 = nullptr;
-    QToolButton *ToolButton1 = nullptr; // "> 0 <"
-    QToolButton *ToolButton2 = nullptr; // "Назад": "STEP=-" while checked
-    QToolButton *ToolButton3 = nullptr; // "Вперед": "STEP=+" while checked
-    QTimer *tm = nullptr;               // 100 ms step timer
 
     void Init() override;
     void StartMeasure() override;
@@ -34,16 +27,13 @@ public:
     virtual void OnStep(const QString &command, const QString &reply, bool &handled);
     virtual void OnReady(const QString &command, const QString &reply, bool &handled);
 
-    void ToolButton1Click();
-    void ToolButton2Click();
-    void ToolButton3Click();
-    void tmTimer();
+    void ToolButton1Click() override;
 
 protected:
     void SetModelControlsEnabled(bool on) override;
+    bool MayStep() override { return IsReady(); }
 
 private:
-    void DirectionClick(QToolButton *pressed, QToolButton *other);
     void StopStepping();
     QString PositionReadout(int index) const;
 };

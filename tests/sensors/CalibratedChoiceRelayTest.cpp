@@ -5,13 +5,13 @@
 
 #include "emulator/CalibratedChoiceModels.h"
 #include "measure/PresentationHost.h"
+#include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/CalibratedChoiceWindows.h"
 #include "sensors/G847FM.h"
 #include "sensors/R647FM.h"
 
 #include <QComboBox>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -191,6 +191,7 @@ TEST(CalibratedChoiceRelay, ForceOrMassFollowsTheWork)
 
 TEST(CalibratedChoiceRelay, BalanceKeepsTheButtonBusyWithoutFreezing)
 {
+    ManualClock clock;
     RelayedSensor sensor("Q341", emu::MakeCalibratedSensor());
     auto *window = sensor.Get<TfmQ341>();
     ASSERT_NE(window, nullptr);
@@ -199,18 +200,28 @@ TEST(CalibratedChoiceRelay, BalanceKeepsTheButtonBusyWithoutFreezing)
     sensor.Take();
     window->sbBalance->click();
     EXPECT_EQ(sensor.Take(), (QList<Wire>{{"BALANCE", 0}}));
-    EXPECT_TRUE(window->tmBalance->isActive());
-    EXPECT_EQ(window->tmBalance->interval(), 3000);
     EXPECT_FALSE(window->sbBalance->isEnabled());
-    window->tmBalanceTimer();
+    // The program keeps running while the sensor balances.
+    QCoreApplication::processEvents();
+    clock.Advance(2999);
+    EXPECT_FALSE(window->sbBalance->isEnabled());
+    clock.Advance(1);
     EXPECT_TRUE(window->sbBalance->isEnabled());
+    EXPECT_TRUE(sensor.Take().isEmpty());
 
     // A measurement started while balancing keeps the button locked to its end.
     window->sbBalance->click();
     window->StartMeasure();
-    window->tmBalanceTimer();
+    clock.Advance(3000);
     EXPECT_FALSE(window->sbBalance->isEnabled());
     window->StopMeasure();
+    EXPECT_TRUE(window->sbBalance->isEnabled());
+    // Stopped before the balance ends, the button waits for the end.
+    window->sbBalance->click();
+    window->StartMeasure();
+    window->StopMeasure();
+    EXPECT_FALSE(window->sbBalance->isEnabled());
+    clock.Advance(3000);
     EXPECT_TRUE(window->sbBalance->isEnabled());
 }
 
@@ -323,6 +334,7 @@ TEST(CalibratedChoiceRelay, MagneticFieldUnitZeroAndRange)
         // In the raw converter mode V847 still asks its range.
         {"V847", "A", QList<Wire>{{"SENSOR=?", 1}} + Limits, 0},
     };
+    ManualClock clock;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + c.mode);
         auto model = emu::MakeMeasureSensor("TG", c.mode);
@@ -341,11 +353,12 @@ TEST(CalibratedChoiceRelay, MagneticFieldUnitZeroAndRange)
             EXPECT_EQ(unit->currentIndex(), 0); // the sensor said "T"
         window->sbBalance->click();
         EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}}));
-        EXPECT_EQ(window->tmBalance->isActive(), c.busyMs > 0);
-        if (c.busyMs) {
-            EXPECT_EQ(window->tmBalance->interval(), c.busyMs);
-            EXPECT_FALSE(window->sbBalance->isEnabled());
-        }
+        // Busy to the last millisecond of the sensor's zeroing time, free after it.
+        EXPECT_EQ(window->sbBalance->isEnabled(), c.busyMs == 0);
+        clock.Advance(std::max(c.busyMs - 1, 0));
+        EXPECT_EQ(window->sbBalance->isEnabled(), c.busyMs == 0);
+        clock.Advance(1);
+        EXPECT_TRUE(window->sbBalance->isEnabled());
     }
 
     // V847 bound to a work: "Range" = 1 switches to ±5 мТл, none to ±40 мТл, 5 sends nothing.

@@ -4,6 +4,7 @@
 #include "RelayedSensor.h"
 
 #include "emulator/SubChannelModels.h"
+#include "measure/WindowClock.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/PD41FM.h"
@@ -74,12 +75,7 @@ TEST(PD41Window, InitTakesTheSensorsCaptionsAndUnits)
 
 TEST(PD41Window, BalanceKeepsTheWindowBusyUntilTheClockRunsOut)
 {
-    int waited = 0;
-    std::function<void()> finish;
-    SetBusyWait([&](int ms, QObject *, std::function<void()> done) {
-        waited = ms;
-        finish = std::move(done);
-    });
+    ManualClock clock;
     PD41Rig rig;
     auto *window = rig.sensor.Get<TfmPD41>();
     ASSERT_NE(window, nullptr);
@@ -90,27 +86,36 @@ TEST(PD41Window, BalanceKeepsTheWindowBusyUntilTheClockRunsOut)
     window->sbBalance->click();
     EXPECT_EQ(rig.sensor.Take(), (QList<Wire>{{"BALANCE", 0}}));
     EXPECT_EQ(rig.model->Balances(), 1);
-    EXPECT_EQ(waited, 3000);
-    EXPECT_TRUE(window->Balancing());
-    EXPECT_FALSE(window->cbChannel->isEnabled());
-    EXPECT_FALSE(window->sbBalance->isEnabled());
-    EXPECT_FALSE(window->acChangeXLimits->isEnabled());
-    EXPECT_FALSE(window->IsReady());
+    auto busy = [&](int elapsed) {
+        SCOPED_TRACE(elapsed);
+        EXPECT_TRUE(window->Balancing());
+        EXPECT_FALSE(window->cbChannel->isEnabled());
+        EXPECT_FALSE(window->sbBalance->isEnabled());
+        EXPECT_FALSE(window->acChangeXLimits->isEnabled());
+        EXPECT_FALSE(window->IsReady());
+    };
+    busy(0);
     // The program keeps running: events are processed while the sensor balances.
     QCoreApplication::processEvents();
-    ASSERT_TRUE(finish);
-    finish();
+    clock.Advance(2999);
+    busy(2999);
+    clock.Advance(1);
     EXPECT_FALSE(window->Balancing());
     EXPECT_TRUE(window->cbChannel->isEnabled());
     EXPECT_TRUE(window->sbBalance->isEnabled());
     EXPECT_TRUE(window->acChangeXLimits->isEnabled());
     EXPECT_TRUE(window->IsReady());
+    EXPECT_EQ(rig.model->Balances(), 1);
 
     window->StartMeasure();
     EXPECT_FALSE(window->sbBalance->isEnabled());
     window->StopMeasure();
     EXPECT_TRUE(window->sbBalance->isEnabled());
-    SetBusyWait({});
+
+    // A window closed while its sensor balances leaves nothing behind to fire.
+    window->sbBalance->click();
+    delete window;
+    clock.Advance(3000);
 }
 
 TEST(PD41Window, ExportFollowsTheMarkersOrTheChosenPoints)

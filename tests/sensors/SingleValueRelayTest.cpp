@@ -3,6 +3,7 @@
 #include "RelayedSensor.h"
 
 #include "measure/AutoAddLink.h"
+#include "measure/WindowClock.h"
 #include "platform/StringTable.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/DatAMeasureMDIFM.h"
@@ -17,7 +18,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 using emu::MakeRangeSensor;
@@ -107,6 +107,7 @@ TEST(SingleValueRelay, EachWindowAsksItsSensorOnOpening)
 
 TEST(SingleValueRelay, SyringeToolBar)
 {
+    ManualClock clock;
     RelayedSensor sensor("S347", emu::MakeS347());
     auto *window = sensor.Get<TfmS347>();
     ASSERT_NE(window, nullptr);
@@ -126,20 +127,27 @@ TEST(SingleValueRelay, SyringeToolBar)
     EXPECT_EQ(sensor.boxes.boxes()[0].caption, QStringLiteral("Внимание"));
     EXPECT_EQ(sensor.model->Value("DIAMETER"), "12.5");
 
-    // A direction held steps once per tick; the other direction takes over the timer.
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12.5", 0}}));
+
+    // A direction held steps once every 50 ms; the other direction takes over the timer.
     window->ToolButton2->click();
-    EXPECT_TRUE(window->tm->isActive());
-    EXPECT_EQ(window->tm->interval(), 50);
-    window->tmTimer();
-    window->tmTimer();
+    EXPECT_TRUE(sensor.Take().isEmpty());
+    clock.Advance(49);
+    EXPECT_TRUE(sensor.Take().isEmpty());
+    clock.Advance(1);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"DOWN", 0}}));
+    clock.Advance(50);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"DOWN", 0}}));
+    clock.Advance(20);
     window->ToolButton3->click();
     EXPECT_FALSE(window->ToolButton2->isChecked());
-    EXPECT_TRUE(window->tm->isActive());
-    window->tmTimer();
+    clock.Advance(49);
+    EXPECT_TRUE(sensor.Take().isEmpty());
+    clock.Advance(1);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"UP", 0}}));
     window->ToolButton3->click();
-    EXPECT_FALSE(window->tm->isActive());
-    EXPECT_EQ(sensor.Take(),
-              (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12.5", 0}, {"DOWN", 0}, {"DOWN", 0}, {"UP", 0}}));
+    clock.Advance(500);
+    EXPECT_TRUE(sensor.Take().isEmpty());
 }
 
 TEST(SingleValueRelay, RotationMeasureFollowsTheSensorsConfirmation)
@@ -184,26 +192,33 @@ TEST(SingleValueRelay, RotationMeasureFollowsTheSensorsConfirmation)
 
 TEST(SingleValueRelay, PositionDriveStepsOnlyWhenReady)
 {
+    ManualClock clock;
     RelayedSensor sensor("S547", emu::MakeS547());
     auto *window = sensor.Get<TfmS547>();
     ASSERT_NE(window, nullptr);
     sensor.Take();
+    // A direction starts only on a ready drive, then steps once every 100 ms.
     window->ToolButton3->click();
     EXPECT_TRUE(window->ToolButton3->isChecked());
-    EXPECT_EQ(window->tm->interval(), 100);
-    window->tmTimer();
-    window->tmTimer();
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"READY=?", 1}}));
+    clock.Advance(99);
+    EXPECT_TRUE(sensor.Take().isEmpty());
+    clock.Advance(1);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"STEP=+", 0}}));
+    clock.Advance(100);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"STEP=+", 0}}));
     window->ToolButton2->click(); // takes over from "Вперед"
     EXPECT_FALSE(window->ToolButton3->isChecked());
-    window->tmTimer();
-    EXPECT_EQ(sensor.Take(),
-              (QList<Wire>{{"READY=?", 1}, {"STEP=+", 0}, {"STEP=+", 0}, {"READY=?", 1}, {"STEP=-", 0}}));
+    clock.Advance(100);
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"READY=?", 1}, {"STEP=-", 0}}));
     // A refused step ends the stepping.
     sensor.model->Refuse("STEP=-");
-    window->tmTimer();
+    clock.Advance(100);
     EXPECT_FALSE(window->tm->isActive());
     EXPECT_FALSE(window->ToolButton2->isChecked());
     sensor.Take();
+    clock.Advance(1000);
+    EXPECT_TRUE(sensor.Take().isEmpty());
 
     // "> 0 <" releases a held direction, then zeroes when ready.
     window->ToolButton3->click();
