@@ -4,7 +4,7 @@
 #include "core/Functions.h"
 #include "core/LogFile.h"
 #include "measure/CalibrationTableLink.h"
-#include "measure/MeasureHost.h"
+#include "measure/SensorTableEditing.h"
 #include "platform/AppMessage.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
@@ -104,6 +103,7 @@ TfmDatCMeasureMDI::TfmDatCMeasureMDI(QWidget *parent) : TfmDatMeasureMDI(parent)
     tmCalibrate = new QTimer(this);
     tmCalibrate->setObjectName(QStringLiteral("tmCalibrate"));
     tmCalibrate->setInterval(250);
+    m_table = std::make_unique<tSensorTableEditing>(*this, *tmCalibrate);
 
     connect(acCalibrateTable, &QAction::triggered, this,
             [this] { Guarded([this] { acCalibrateTableExecute(); }); });
@@ -187,19 +187,15 @@ void TfmDatCMeasureMDI::OnGetLength(const QString &, const QString &reply, bool 
 {
     // The editor's reading asks for the length itself; a length that comes by another way
     // only sets up the gauge.
-    if (!Editor)
-        return;
-    const int n = tCalibrationTableLink::LengthOf(reply).value_or(0);
-    Editor->SetGauge(1, n + 1, 1);
-    Editor->lbeCount->setText(QString::number(n));
+    if (Editor)
+        tSensorTableEditing::ShowLength(*Editor, reply);
 }
 
 void TfmDatCMeasureMDI::OnGetPoint(const QString &, const QString &reply, bool &handled)
 {
     if (!Editor)
         return;
-    if (const std::optional<CalibrationPoint> point = tCalibrationTableLink::PointOf(reply))
-        Editor->AppendLine(point->Adc + QLatin1Char('=') + point->Value);
+    tSensorTableEditing::AppendPoint(*Editor, reply);
     handled = true;
 }
 
@@ -320,27 +316,13 @@ void TfmDatCMeasureMDI::InitExperiment(const tMySensor &sensor)
 
 void TfmDatCMeasureMDI::OnReply(const QString &command, const QString &reply, bool showErrors)
 {
-    if (m_capturing) {
-        m_captured = reply;
-        m_capturing = false;
-        return;
-    }
-    TfmDatMeasureMDI::OnReply(command, reply, showErrors);
+    if (!m_table->TakeReply(reply))
+        TfmDatMeasureMDI::OnReply(command, reply, showErrors);
 }
 
 std::optional<QString> TfmDatCMeasureMDI::Exchange(const QString &command, int replySize)
 {
-    MeasureHost *host = MeasureHost::Get();
-    if (!host)
-        return std::nullopt;
-    m_captured.clear();
-    m_capturing = true;
-    const bool sent = host->RelayCommand(*this, command, replySize);
-    const bool answered = !m_capturing; // the reply came back through OnReply
-    m_capturing = false;
-    if (!sent || !answered || ReplyDispatcher::IsErrorReply(m_captured))
-        return std::nullopt;
-    return m_captured;
+    return m_table->Exchange(command, replySize);
 }
 
 void TfmDatCMeasureMDI::acTableUserExecute()
@@ -365,40 +347,13 @@ void TfmDatCMeasureMDI::acTableBaseExecute()
 
 void TfmDatCMeasureMDI::tmCalibrateTimer()
 {
-    // A poll every 250 ms shows no error box: a reading that does not come leaves the
-    // field empty until the next one does.
-    const std::optional<QString> reply = Exchange(QStringLiteral("RAW"), 39);
-    bool handled = false;
-    if (reply)
-        OnGetRaw(QStringLiteral("RAW"), *reply, handled);
-    else if (Editor)
-        Editor->lbeCurrent->clear();
+    m_table->PollRaw(Editor);
 }
 
 void TfmDatCMeasureMDI::ReadIntoEditor()
 {
-    if (!Editor)
-        return;
-    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
-    CalibrationTableText table;
-    QString error;
-    TfmCalibrate *editor = Editor;
-    const bool read = link.Read(editor->Letter(), tCalibrationTableLink::Order::LengthFirst, table, error,
-                                [editor](int done, int total) {
-                                    editor->SetGauge(1, total + 1, done + 1);
-                                    editor->lbeCount->setText(QString::number(total));
-                                    editor->Gauge->repaint();
-                                });
-    if (!read) {
-        // Nothing can be edited or written from a table that did not come whole.
-        ShowError(this, QStringLiteral("Не удалось прочитать калибровочную таблицу датчика.\r\n") + error);
-        editor->reject();
-        return;
-    }
-    m_readTable = table;
-    editor->SetTable(table);
-    editor->ShowButtons();
-    tmCalibrate->start(250);
+    if (Editor)
+        m_table->ReadIntoEditor(*Editor, QStringLiteral("OPEN ") + Editor->Letter());
 }
 
 void TfmDatCMeasureMDI::acCalibrateTableExecute()
@@ -427,36 +382,12 @@ void TfmDatCMeasureMDI::acCalibrateTableExecute()
 
 bool TfmDatCMeasureMDI::WriteEditedTable(TfmCalibrate &editor)
 {
-    tmCalibrate->stop();
-    const CalibrationTableText table = editor.Table();
-    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
-    QString error;
-    const bool allowEmpty = editor.Letter() == QLatin1Char('U');
-    auto progress = [&editor](int done, int total) {
-        editor.SetGauge(1, total + 1, done + 1);
-        editor.Gauge->repaint();
-    };
-    if (!link.Write(table, allowEmpty, error, progress)) {
-        // A table that failed its check sent nothing; a write the sensor broke off gets
-        // the table as it was read back, so the sensor is not left with half a table.
-        QString restored;
-        if (!CheckTableForWrite(table, allowEmpty).isEmpty()) {
-            ShowMessage(this, error + QStringLiteral("\r\nТаблица датчика не изменена."), Caption::Warning,
-                        QMessageBox::Warning);
-        } else {
-            QString restoreError;
-            const bool back = link.Write(m_readTable, true, restoreError);
-            ShowError(this,
-                      QStringLiteral("Калибровочная таблица не записана.\r\n") + error +
-                          (back ? QStringLiteral("\r\nПрежняя таблица датчика восстановлена.")
-                                : QStringLiteral("\r\nПрежнюю таблицу датчика восстановить не удалось.")));
-        }
-        tmCalibrate->start(250);
+    const std::optional<CalibrationTableText> table = m_table->WriteEditedTable(editor);
+    if (!table)
         return false;
-    }
     if (cbInterpol->currentIndex() != Adc) {
-        MinY = StrToFloatLocal(FixDecimalSeparator(table.Min.trimmed()));
-        MaxY = StrToFloatLocal(FixDecimalSeparator(table.Max.trimmed()));
+        MinY = StrToFloatLocal(FixDecimalSeparator(table->Min.trimmed()));
+        MaxY = StrToFloatLocal(FixDecimalSeparator(table->Max.trimmed()));
         SetYRange(MinY, MaxY);
     }
     return true;

@@ -9,9 +9,11 @@
 #include "measure/CalibrationTable.h"
 #include "measure/DatMeasureMDIFM.h"
 
+#include <memory>
 #include <optional>
 
 class QTimer;
+class tSensorTableEditing;
 
 class TfmDatCMeasureMDI : public TfmDatMeasureMDI, public tCalibrationWriter
 {
@@ -93,7 +95,5 @@ private:
     void BackToSensorConversion();
     void SetTableChecked(QChar letter);
 
-    bool m_capturing = false;
-    QString m_captured;
-    CalibrationTableText m_readTable; // the table as the editor received it
+    std::unique_ptr<tSensorTableEditing> m_table; // the sensor-table protocol of the editor
 };

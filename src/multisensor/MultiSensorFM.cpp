@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <memory>
 
@@ -34,6 +35,18 @@ const PlotColor channelColors[] = {PlotColors::Red,     PlotColors::Blue,  PlotC
 const PlotColor sixAxisColors[] = {PlotColors::Red,    PlotColors::Blue, PlotColors::Fuchsia,
                                    PlotColors::Maroon, PlotColors::Navy, PlotColors::Purple};
 const QString sixAxis = QStringLiteral("N383");
+
+// Puts the channel box back to the channel the user had chosen, without a change signal,
+// however the channel-by-channel work that moved it ends.
+struct ComboIndexRestore {
+    QComboBox *box;
+    int index;
+    ~ComboIndexRestore()
+    {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(index);
+    }
+};
 
 int channelNumber(const QString &text)
 {
@@ -155,6 +168,20 @@ void TfmMultiSensor::Init()
     acToolsSettingsUpdate();
 }
 
+void TfmMultiSensor::askChannelDescription(int channel)
+{
+    SendCommand(QStringLiteral("NAME=?"), 39);
+    SendCommand(QStringLiteral("HW_NAME=?"), 39);
+    const QStringList ranges =
+        Channels[size_t(channel)].Model == sixAxis
+            ? QStringList{QStringLiteral("ACC_MIN_VALUE=?"), QStringLiteral("ACC_MAX_VALUE=?"),
+                          QStringLiteral("GYRO_MIN_VALUE=?"), QStringLiteral("GYRO_MAX_VALUE=?")}
+            : QStringList{QStringLiteral("MIN_VALUE=?"), QStringLiteral("MAX_VALUE=?"),
+                          QStringLiteral("CAPTION=?"), QStringLiteral("UNITS=?")};
+    for (const QString &query : ranges)
+        SendCommand(query, 39);
+}
+
 void TfmMultiSensor::OnSetSourceChannel(const QString &command, const QString &, bool &handled)
 {
     const qsizetype eq = command.indexOf(QLatin1Char('='));
@@ -165,16 +192,7 @@ void TfmMultiSensor::OnSetSourceChannel(const QString &command, const QString &,
         throw Exception(QStringLiteral("Unknown SubChannel"));
     CurrentChannel = number;
     TableLetter = QLatin1Char('?');
-    SendCommand(QStringLiteral("NAME=?"), 39);
-    SendCommand(QStringLiteral("HW_NAME=?"), 39);
-    const QStringList ranges =
-        Channels[size_t(number)].Model == sixAxis
-            ? QStringList{QStringLiteral("ACC_MIN_VALUE=?"), QStringLiteral("ACC_MAX_VALUE=?"),
-                          QStringLiteral("GYRO_MIN_VALUE=?"), QStringLiteral("GYRO_MAX_VALUE=?")}
-            : QStringList{QStringLiteral("MIN_VALUE=?"), QStringLiteral("MAX_VALUE=?"),
-                          QStringLiteral("CAPTION=?"), QStringLiteral("UNITS=?")};
-    for (const QString &query : ranges)
-        SendCommand(query, 39);
+    askChannelDescription(number);
     SendCommand(QStringLiteral("TABLE=?"), 1);
     if (TableLetter == QLatin1Char('?')) {
         SendCommand(QStringLiteral("ADC_REF"), 39);
@@ -196,16 +214,7 @@ void TfmMultiSensor::OnGetSourceChannel(const QString &, const QString &reply, b
     if (number < 0 || number >= int(Channels.size()))
         throw Exception(QStringLiteral("Unknown SubChannel"));
     CurrentChannel = number;
-    SendCommand(QStringLiteral("NAME=?"), 39);
-    SendCommand(QStringLiteral("HW_NAME=?"), 39);
-    const QStringList ranges =
-        Channels[size_t(number)].Model == sixAxis
-            ? QStringList{QStringLiteral("ACC_MIN_VALUE=?"), QStringLiteral("ACC_MAX_VALUE=?"),
-                          QStringLiteral("GYRO_MIN_VALUE=?"), QStringLiteral("GYRO_MAX_VALUE=?")}
-            : QStringList{QStringLiteral("MIN_VALUE=?"), QStringLiteral("MAX_VALUE=?"),
-                          QStringLiteral("CAPTION=?"), QStringLiteral("UNITS=?")};
-    for (const QString &query : ranges)
-        SendCommand(query, 39);
+    askChannelDescription(number);
     SendCommand(QStringLiteral("ADC_REF"), 39);
     SendCommand(QStringLiteral("ADC_DROP"), 39);
     SendCommand(QStringLiteral("MODE=?"), 1);
@@ -337,16 +346,7 @@ void TfmMultiSensor::acToolsSettingsExecute()
     Settings->setWindowTitle(acToolsSettings->text());
     if (RunModal(Settings) != QDialog::Accepted)
         return;
-    const int remembered = cbMultiSensor->currentIndex();
-    struct Restore {
-        QComboBox *box;
-        int index;
-        ~Restore()
-        {
-            const QSignalBlocker block(box);
-            box->setCurrentIndex(index);
-        }
-    } restore{cbMultiSensor, remembered};
+    const ComboIndexRestore restore{cbMultiSensor, cbMultiSensor->currentIndex()};
     for (size_t c = 0; c < Channels.size(); ++c)
         if (TfrSettings *frame = Settings->FindFrame(int(c))) {
             SelectChannel(int(c));
@@ -356,20 +356,31 @@ void TfmMultiSensor::acToolsSettingsExecute()
 
 void TfmMultiSensor::ApplyFrameSettings(TfrSettings *frame)
 {
+    sendFrameCommands(frame, true);
+}
+
+void TfmMultiSensor::QueryFrameSettings(TfrSettings *frame)
+{
+    sendFrameCommands(frame, false);
+}
+
+void TfmMultiSensor::sendFrameCommands(TfrSettings *frame, bool set)
+{
     if (!frame)
         return;
+    // The frame reads the replies to its own commands.
     ActiveFrame = frame;
-    struct Clear {
-        TfrSettings *&active;
-        ~Clear() { active = nullptr; }
-    } clear{ActiveFrame};
+    const auto clear = qScopeGuard([this] { ActiveFrame = nullptr; });
     QStringList lines;
-    frame->GetSetCommands(&lines);
+    if (set)
+        frame->GetSetCommands(&lines);
+    else
+        frame->GetQueryCommands(&lines);
     for (const QString &text : lines) {
-        const FrameCommandLine line = SplitFrameCommandLine(text, -100);
+        const FrameCommandLine line = SplitFrameCommandLine(text, set ? -100 : -1);
         if (line.ReplyLength >= 0) {
             SendCommand(line.Command, line.ReplyLength);
-        } else if (line.ReplyLength == -1 && line.Command == QLatin1String("TUNING")) {
+        } else if (set && line.ReplyLength == -1 && line.Command == QLatin1String("TUNING")) {
             // The hub relays commands to its sub-sensors but cannot carry a tuning run.
             LogToProgramLog(
                 QStringLiteral("TfmMultiSensor: tuning of sub-sensor %1 on channel %2 through the hub "
@@ -386,24 +397,6 @@ void TfmMultiSensor::ApplyFrameSettings(TfrSettings *frame)
     }
 }
 
-void TfmMultiSensor::QueryFrameSettings(TfrSettings *frame)
-{
-    if (!frame)
-        return;
-    ActiveFrame = frame;
-    struct Clear {
-        TfrSettings *&active;
-        ~Clear() { active = nullptr; }
-    } clear{ActiveFrame};
-    QStringList lines;
-    frame->GetQueryCommands(&lines);
-    for (const QString &text : lines) {
-        const FrameCommandLine line = SplitFrameCommandLine(text, -1);
-        if (line.ReplyLength >= 0)
-            SendCommand(line.Command, line.ReplyLength);
-    }
-}
-
 void TfmMultiSensor::OnReply(const QString &command, const QString &reply, bool showErrors)
 {
     if (ActiveFrame)
@@ -416,14 +409,17 @@ QString TfmMultiSensor::KeyOf(int channel) const
     return OwnCode() + QLatin1Char('.') + Channels.at(size_t(channel)).Model;
 }
 
+int TfmMultiSensor::ChannelOfKey(const QString &code) const
+{
+    for (size_t c = 0; c < Channels.size(); ++c)
+        if (!Channels[c].Model.isEmpty() && KeyOf(int(c)) == code)
+            return int(c);
+    return -1;
+}
+
 bool TfmMultiSensor::AcceptsSensor(const tMySensor &sensor) const
 {
-    const auto matches = [this](const QString &code) {
-        for (size_t c = 0; c < Channels.size(); ++c)
-            if (!Channels[c].Model.isEmpty() && KeyOf(int(c)) == code)
-                return true;
-        return false;
-    };
+    const auto matches = [this](const QString &code) { return ChannelOfKey(code) >= 0; };
     if (matches(sensor.Name))
         return true;
     for (const tMySensor &alternative : sensor.Alternatives)
@@ -434,18 +430,12 @@ bool TfmMultiSensor::AcceptsSensor(const tMySensor &sensor) const
 
 tMySensor TfmMultiSensor::BindSensor(const tMySensor &sensor)
 {
-    const auto channelOf = [this](const QString &code) {
-        for (size_t c = 0; c < Channels.size(); ++c)
-            if (!Channels[c].Model.isEmpty() && KeyOf(int(c)) == code)
-                return int(c);
-        return -1;
-    };
-    int channel = channelOf(sensor.Name);
+    int channel = ChannelOfKey(sensor.Name);
     tMySensor bound = sensor;
     if (channel < 0) {
         bound = tMySensor();
         for (const tMySensor &alternative : sensor.Alternatives) {
-            channel = channelOf(alternative.Name);
+            channel = ChannelOfKey(alternative.Name);
             if (channel >= 0) {
                 bound = alternative;
                 break;
@@ -473,23 +463,9 @@ void TfmMultiSensor::InitExperiment(const tMySensor &sensor)
     MinY = 0;
     MaxY = 100;
     Plot0->LeftAxis()->SetMinMax(0, 100);
-    int channel = -1;
-    for (size_t c = 0; c < Channels.size(); ++c)
-        if (!Channels[c].Model.isEmpty() && KeyOf(int(c)) == sensor.Name) {
-            channel = int(c);
-            break;
-        }
+    const int channel = ChannelOfKey(sensor.Name);
     if (channel >= 0) {
-        const int remembered = cbMultiSensor->currentIndex();
-        struct Restore {
-            QComboBox *box;
-            int index;
-            ~Restore()
-            {
-                const QSignalBlocker block(box);
-                box->setCurrentIndex(index);
-            }
-        } restore{cbMultiSensor, remembered};
+        const ComboIndexRestore restore{cbMultiSensor, cbMultiSensor->currentIndex()};
         if (TfrSettings *frame = Settings->FindFrame(channel)) {
             SelectChannel(channel);
             frame->LoadSettings(sensor.Params);

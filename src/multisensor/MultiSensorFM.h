@@ -70,6 +70,13 @@ protected:
 
 private:
     void SixAxis(const QString &reply, bool &handled, int offset, bool isMax);
+    // Asks the selected channel's name, hardware name and its ranges (with caption and units,
+    // or the six-axis sub-sensor's acceleration and angular-rate ranges).
+    void askChannelDescription(int channel);
+    // Sends the frame's set commands (`set`) or its queries; the frame reads the replies.
+    void sendFrameCommands(TfrSettings *frame, bool set);
     QString KeyOf(int channel) const;
+    // The first channel whose binding key is `code`; -1 when none is.
+    int ChannelOfKey(const QString &code) const;
     QString OwnCode() const;
 };

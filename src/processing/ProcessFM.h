@@ -173,6 +173,9 @@ protected:
     void jvdsTableDataSetScrolled();
     tCalcFieldsHooks calcFieldsHooks() const;
     void attachTableEvents();
+    // The insert and edit events a data table of the window shares: the neighbour values
+    // of the temporary variables and the default expressions of a new record.
+    void attachRecordEvents(RecordTable &table);
     void attachStatEvents();
     void showFooters(DataGrid *grid, const ProcessFooters &footers);
     // `fromTable`: the points go to the charts as the table's (interval markers follow).

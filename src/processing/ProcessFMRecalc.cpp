@@ -59,24 +59,7 @@ void TfmProcess::attachTableEvents()
 {
     RecordTable &table = *jvmdTable;
     const auto calcHooks = [this] { return calcFieldsHooks(); };
-    table.BeforeInsert = [this](RecordTable &t) {
-        if (m_work.ID == 8 || m_work.ID == 13)
-            vleTemp->SetRows({});
-        if (!TableAcceptsInsert(t, m_settings.Mode))
-            return false;
-        QList<tNamedValue> rows = vleTemp->Rows();
-        StoreNeighbourValues(t, false, m_settings.TempPage, rows);
-        if (!m_settings.TempPage)
-            vleTemp->SetRows(rows);
-        return true;
-    };
-    table.AfterInsert = [](RecordTable &t) { ApplyDefaultExpressions(t); };
-    table.BeforeEdit = [this](RecordTable &t) {
-        QList<tNamedValue> rows = vleTemp->Rows();
-        StoreNeighbourValues(t, true, m_settings.TempPage, rows);
-        if (!m_settings.TempPage)
-            vleTemp->SetRows(rows);
-    };
+    attachRecordEvents(table);
     table.BeforePost = [this, calcHooks](RecordTable &t) {
         // A presentation window that completes the table computes its columns itself.
         if (Completer())
@@ -86,6 +69,26 @@ void TfmProcess::attachTableEvents()
     };
     table.AfterPost = table.AfterDelete = [this](RecordTable &t) { jvmdTableAfterPostDelete(t); };
     table.AfterScroll = [this](RecordTable &) { jvdsTableDataSetScrolled(); };
+}
+
+void TfmProcess::attachRecordEvents(RecordTable &table)
+{
+    const auto storeNeighbours = [this](RecordTable &t, bool editing) {
+        QList<tNamedValue> rows = vleTemp->Rows();
+        StoreNeighbourValues(t, editing, m_settings.TempPage, rows);
+        if (!m_settings.TempPage)
+            vleTemp->SetRows(rows);
+    };
+    table.BeforeInsert = [this, storeNeighbours](RecordTable &t) {
+        if (m_work.ID == 8 || m_work.ID == 13)
+            vleTemp->SetRows({});
+        if (!TableAcceptsInsert(t, m_settings.Mode))
+            return false;
+        storeNeighbours(t, false);
+        return true;
+    };
+    table.AfterInsert = [](RecordTable &t) { ApplyDefaultExpressions(t); };
+    table.BeforeEdit = [storeNeighbours](RecordTable &t) { storeNeighbours(t, true); };
 }
 
 tCalcFieldsHooks TfmProcess::calcFieldsHooks() const

@@ -113,24 +113,7 @@ void TfmProcessTwoTables::Setup(const tMyExperiment &work)
 void TfmProcessTwoTables::attachTable2Events()
 {
     RecordTable &table = *jvmdTable1;
-    table.BeforeInsert = [this](RecordTable &t) {
-        if (m_work.ID == 8 || m_work.ID == 13)
-            vleTemp->SetRows({});
-        if (!TableAcceptsInsert(t, m_settings.Mode))
-            return false;
-        QList<tNamedValue> rows = vleTemp->Rows();
-        StoreNeighbourValues(t, false, m_settings.TempPage, rows);
-        if (!m_settings.TempPage)
-            vleTemp->SetRows(rows);
-        return true;
-    };
-    table.AfterInsert = [](RecordTable &t) { ApplyDefaultExpressions(t); };
-    table.BeforeEdit = [this](RecordTable &t) {
-        QList<tNamedValue> rows = vleTemp->Rows();
-        StoreNeighbourValues(t, true, m_settings.TempPage, rows);
-        if (!m_settings.TempPage)
-            vleTemp->SetRows(rows);
-    };
+    attachRecordEvents(table);
     table.BeforePost = [this](RecordTable &t) {
         CalcFields(t, SourceVariables() + StatFooterVariables() + TempVariables(), calcFieldsHooks(), -1);
     };

@@ -2,9 +2,8 @@
 
 #include "core/Functions.h"
 #include "measure/AxisFit.h"
-#include "measure/CalibrationTableLink.h"
-#include "measure/MeasureHost.h"
 #include "measure/MeasureModes.h"
+#include "measure/SensorTableEditing.h"
 #include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -85,6 +84,7 @@ TfmIonSelective::TfmIonSelective(int channels, QWidget *parent) : TfmDatMeasureM
     tmCalibrate = new QTimer(this);
     tmCalibrate->setObjectName(QStringLiteral("tmCalibrate"));
     tmCalibrate->setInterval(250);
+    m_table = std::make_unique<tSensorTableEditing>(*this, *tmCalibrate);
     connect(tmCalibrate, &QTimer::timeout, this, [this] { Guarded([this] { tmCalibrateTimer(); }); });
 
     auto bind = [this](void (TfmIonSelective::*handler)(const QString &, const QString &, bool &)) {
@@ -300,11 +300,8 @@ void TfmIonSelective::OnGetMaxValue(const QString &, const QString &reply, bool 
 
 void TfmIonSelective::OnGetLength(const QString &, const QString &reply, bool &)
 {
-    if (!Editor)
-        return;
-    const int n = tCalibrationTableLink::LengthOf(reply).value_or(0);
-    Editor->SetGauge(1, n + 1, 1);
-    Editor->lbeCount->setText(QString::number(n));
+    if (Editor)
+        tSensorTableEditing::ShowLength(*Editor, reply);
 }
 
 void TfmIonSelective::OnGetRaw(const QString &, const QString &reply, bool &handled)
@@ -319,34 +316,19 @@ void TfmIonSelective::OnGetPoint(const QString &, const QString &reply, bool &ha
 {
     if (!Editor)
         return;
-    if (const std::optional<CalibrationPoint> point = tCalibrationTableLink::PointOf(reply))
-        Editor->AppendLine(point->Adc + QLatin1Char('=') + point->Value);
+    tSensorTableEditing::AppendPoint(*Editor, reply);
     handled = true;
 }
 
 void TfmIonSelective::OnReply(const QString &command, const QString &reply, bool showErrors)
 {
-    if (m_capturing) {
-        m_captured = reply;
-        m_capturing = false;
-        return;
-    }
-    TfmDatMeasureMDI::OnReply(command, reply, showErrors);
+    if (!m_table->TakeReply(reply))
+        TfmDatMeasureMDI::OnReply(command, reply, showErrors);
 }
 
 std::optional<QString> TfmIonSelective::Exchange(const QString &command, int replySize)
 {
-    MeasureHost *host = MeasureHost::Get();
-    if (!host)
-        return std::nullopt;
-    m_captured.clear();
-    m_capturing = true;
-    const bool sent = host->RelayCommand(*this, command, replySize);
-    const bool answered = !m_capturing;
-    m_capturing = false;
-    if (!sent || !answered || ReplyDispatcher::IsErrorReply(m_captured))
-        return std::nullopt;
-    return m_captured;
+    return m_table->Exchange(command, replySize);
 }
 
 // --- Measuring ------------------------------------------------------------------------------
@@ -558,12 +540,5 @@ bool TfmIonSelective::eventFilter(QObject *watched, QEvent *event)
 
 void TfmIonSelective::tmCalibrateTimer()
 {
-    // A poll every 250 ms shows no error box: a reading that does not come leaves the field
-    // empty until the next one does.
-    const std::optional<QString> reply = Exchange(QStringLiteral("RAW"), 39);
-    bool handled = false;
-    if (reply)
-        OnGetRaw(QStringLiteral("RAW"), *reply, handled);
-    else if (Editor)
-        Editor->lbeCurrent->clear();
+    m_table->PollRaw(Editor);
 }

@@ -11,6 +11,7 @@
 #include "measure/DatMeasureMDIFM.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class LineMarker;
@@ -23,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class XYLine;
 class XYPlot;
+class tSensorTableEditing;
 
 class TfmIonSelective : public TfmDatMeasureMDI, public tCalibrationWriter
 {
@@ -136,12 +138,8 @@ private:
     void buildChannel(int n);
     void placePoint(int n, double mean, int blockSize);
     void fitChannelY(int n, double y);
-    void readIntoEditor();
 
     std::vector<Channel> m_channels;
-    bool m_capturing = false;
-    QString m_captured;
+    std::unique_ptr<tSensorTableEditing> m_table; // the sensor-table protocol of the editor
     bool m_written = false;
-    QString m_openCommand;
-    CalibrationTableText m_readTable;
 };

@@ -12,8 +12,6 @@
 #include "video/VideoFileDialog.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -23,22 +21,8 @@ using Mode = FramePlayer::Mode;
 
 void TfmCamera::wireMarks()
 {
-    m_tools = new QActionGroup(this);
-    m_tools->setExclusive(true);
-    const std::pair<QAction *, MarkTool> tools[] = {
-        {acActionsMove, MarkTool::Move},     {acFiguresPoint, MarkTool::Point},
-        {acFiguresLine, MarkTool::Line},     {acFiguresAngle, MarkTool::Angle},
-        {acFiguresCircle, MarkTool::Circle}, {acFiguresAxis, MarkTool::Axis},
-    };
-    for (const auto &[a, tool] : tools) {
-        a->setCheckable(true);
-        m_tools->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a = a, tool = tool] {
-            a->setChecked(true);
-            chooseTool(tool);
-        });
-    }
-    acActionsMove->setChecked(true);
+    m_tools = GroupMarkTools(this, acActionsMove, acFiguresPoint, acFiguresLine, acFiguresAngle,
+                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) { chooseTool(tool); });
 
     Image1->PaintMarks = [this](QPainter &canvas) {
         const int frame = isOpen() ? int(m_player->Position()) : 0;
@@ -73,17 +57,13 @@ void TfmCamera::wireMarks()
     connect(acActionClear, &QAction::triggered, this, &TfmCamera::clearList);
     connect(acActionsHide, &QAction::triggered, this, &TfmCamera::repaintBox);
     connect(acActionsColor, &QAction::triggered, this, [this] {
-        const QColor colour = QColorDialog::getColor(cdMain, this);
-        if (colour.isValid()) {
-            cdMain = colour;
+        if (AskMarkColor(this, cdMain))
             repaintBox();
-        }
     });
     connect(acActionsExport, &QAction::triggered, this, &TfmCamera::exportList);
     connect(acActionProcess, &QAction::triggered, this, &TfmCamera::SendToProcessing);
     connect(pcFile, &QTabWidget::currentChanged, this, [this](int index) {
-        if (auto *left = qobject_cast<MarkListView *>(pcFile->widget(m_shownTab)))
-            left->clearSelection();
+        ClearPageSelection(pcFile, m_shownTab);
         m_shownTab = index;
         UpdateActions();
     });

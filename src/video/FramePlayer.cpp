@@ -50,6 +50,28 @@ void FramePlayer::beginCommand()
     }
 }
 
+void FramePlayer::runCommand(const std::function<void()> &body)
+{
+    const bool notify = takeNotify();
+    beginCommand();
+    body();
+    if (notify)
+        notifyLater(NotifyValue::Successful);
+}
+
+void FramePlayer::halt(Mode mode, NotifyValue pending)
+{
+    endPending(pending);
+    m_timer.stop();
+    m_mode = mode;
+}
+
+void FramePlayer::pauseIfPlaying()
+{
+    if (m_mode == Mode::Playing)
+        halt(Mode::Paused, NotifyValue::Aborted);
+}
+
 void FramePlayer::Open()
 {
     const bool notify = takeNotify();
@@ -71,10 +93,8 @@ void FramePlayer::Open()
 void FramePlayer::Close()
 {
     takeNotify();
-    endPending(NotifyValue::Aborted);
-    m_timer.stop();
+    halt(Mode::NotReady, NotifyValue::Aborted);
     m_reader.Close();
-    m_mode = Mode::NotReady;
     m_position = 0;
 }
 
@@ -114,14 +134,10 @@ qint64 FramePlayer::Length() const
 
 void FramePlayer::SetPosition(qint64 position)
 {
-    const bool notify = takeNotify();
-    beginCommand();
-    endPending(NotifyValue::Aborted);
-    m_timer.stop();
-    m_position = toFrames(position);
-    m_mode = Mode::Stopped;
-    if (notify)
-        notifyLater(NotifyValue::Successful);
+    runCommand([this, position] {
+        halt(Mode::Stopped, NotifyValue::Aborted);
+        m_position = toFrames(position);
+    });
 }
 
 void FramePlayer::Play(qint64 from, qint64 to)
@@ -159,10 +175,8 @@ void FramePlayer::tick()
     if (target != m_shown && !show(target))
         return;
     if (m_playFrom + passed > m_playTo || m_playFrom >= m_playTo) {
-        m_timer.stop();
         m_position = m_playTo;
-        m_mode = Mode::Stopped;
-        endPending(NotifyValue::Successful);
+        halt(Mode::Stopped, NotifyValue::Successful);
     }
 }
 
@@ -176,24 +190,14 @@ bool FramePlayer::show(int frame)
         return true;
     } catch (const Exception &e) {
         failed(FrameError, e.message());
-        m_timer.stop();
-        m_mode = Mode::Stopped;
-        endPending(NotifyValue::Aborted);
+        halt(Mode::Stopped, NotifyValue::Aborted);
         return false;
     }
 }
 
 void FramePlayer::Pause()
 {
-    const bool notify = takeNotify();
-    beginCommand();
-    if (m_mode == Mode::Playing) {
-        endPending(NotifyValue::Aborted);
-        m_timer.stop();
-        m_mode = Mode::Paused;
-    }
-    if (notify)
-        notifyLater(NotifyValue::Successful);
+    runCommand([this] { pauseIfPlaying(); });
 }
 
 void FramePlayer::Resume()
@@ -214,41 +218,23 @@ void FramePlayer::Resume()
 
 void FramePlayer::Stop()
 {
-    const bool notify = takeNotify();
-    beginCommand();
-    endPending(NotifyValue::Aborted);
-    m_timer.stop();
-    m_mode = Mode::Stopped;
-    if (notify)
-        notifyLater(NotifyValue::Successful);
+    runCommand([this] { halt(Mode::Stopped, NotifyValue::Aborted); });
 }
 
 void FramePlayer::Step()
 {
-    const bool notify = takeNotify();
-    beginCommand();
-    if (m_mode == Mode::Playing) {
-        endPending(NotifyValue::Aborted);
-        m_timer.stop();
-        m_mode = Mode::Paused;
-    }
-    m_position = std::min<qint64>(qint64(m_position) + std::max(Frames, 0), Info().dwLength);
-    if (notify)
-        notifyLater(NotifyValue::Successful);
+    runCommand([this] {
+        pauseIfPlaying();
+        m_position = int(std::min<qint64>(qint64(m_position) + std::max(Frames, 0), Info().dwLength));
+    });
 }
 
 void FramePlayer::Back()
 {
-    const bool notify = takeNotify();
-    beginCommand();
-    if (m_mode == Mode::Playing) {
-        endPending(NotifyValue::Aborted);
-        m_timer.stop();
-        m_mode = Mode::Paused;
-    }
-    m_position = std::max(m_position - std::max(Frames, 0), 0);
-    if (notify)
-        notifyLater(NotifyValue::Successful);
+    runCommand([this] {
+        pauseIfPlaying();
+        m_position = std::max(m_position - std::max(Frames, 0), 0);
+    });
 }
 
 QImage FramePlayer::CurrentFrame()

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class FramePlayer : public QObject
 {
@@ -74,6 +75,12 @@ Q_SIGNALS:
 
 private:
     void beginCommand(); // clears the error; raises when no file is open
+    // A command that reports success when asked to: begins it (raises when no file is
+    // open), runs `body`, then queues the notification.
+    void runCommand(const std::function<void()> &body);
+    // Ends the play's timer and pending notification (with `pending`) in mode `mode`.
+    void halt(Mode mode, NotifyValue pending);
+    void pauseIfPlaying();
     void failed(ErrorCode code, const QString &message);
     bool takeNotify();
     void notifyLater(NotifyValue value);

@@ -9,10 +9,8 @@
 #include "video/MarkWindowParts.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -35,8 +33,6 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     tbProcess = new QToolBar(this);
     tbProcess->setObjectName(QStringLiteral("tbProcess"));
     tbProcess->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_tools = new QActionGroup(this);
-    m_tools->setExclusive(true);
     acActionsMove = action("acActionsMove", "&Выделение...", "Выделяет и перемещает выделенный объект");
     acActionsPin = action("acActionsPin", "acFixTool", "Фиксирует текущий инструмент ");
     acFiguresPoint = action("acFiguresPoint", "&Точка", "Добавляет точку к изображению");
@@ -57,20 +53,8 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     acActionsPin->setCheckable(true);
     acActionsHide->setCheckable(true);
     acActionsHide->setVisible(false);
-    const std::pair<QAction *, MarkTool> tools[] = {
-        {acActionsMove, MarkTool::Move},     {acFiguresPoint, MarkTool::Point},
-        {acFiguresLine, MarkTool::Line},     {acFiguresAngle, MarkTool::Angle},
-        {acFiguresCircle, MarkTool::Circle}, {acFiguresAxis, MarkTool::Axis},
-    };
-    for (const auto &[a, tool] : tools) {
-        a->setCheckable(true);
-        m_tools->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a = a, tool = tool] {
-            a->setChecked(true);
-            chooseTool(tool);
-        });
-    }
-    acActionsMove->setChecked(true);
+    m_tools = GroupMarkTools(this, acActionsMove, acFiguresPoint, acFiguresLine, acFiguresAngle,
+                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) { chooseTool(tool); });
     tbProcess->addActions({acActionsMove, acActionsPin});
     tbProcess->addSeparator();
     tbProcess->addActions({acFiguresPoint, acFiguresLine, acFiguresAngle, acFiguresCircle});
@@ -159,20 +143,15 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     connect(acActionsDelete, &QAction::triggered, this, &TfmImgProcess::deleteSelected);
     connect(acActionsHide, &QAction::triggered, this, &TfmImgProcess::repaintBox);
     connect(acActionsColor, &QAction::triggered, this, [this] {
-        const QColor colour = QColorDialog::getColor(cdMain, this);
-        if (colour.isValid()) {
-            cdMain = colour;
+        if (AskMarkColor(this, cdMain))
             repaintBox();
-        }
     });
     connect(acCopyToClipboard, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setImage(imImage->Picture()); });
     connect(acCopyToFile, &QAction::triggered, this, &TfmImgProcess::saveToFile);
     connect(btnOK, &QPushButton::clicked, this, &TfmImgProcess::okClicked);
     connect(pcFile, &QTabWidget::currentChanged, this, [this](int index) {
-        // Leaving a page clears its selection.
-        if (auto *left = qobject_cast<MarkListView *>(pcFile->widget(m_shownTab)))
-            left->clearSelection();
+        ClearPageSelection(pcFile, m_shownTab);
         m_shownTab = index;
         updateActions();
     });

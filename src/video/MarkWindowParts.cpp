@@ -7,7 +7,10 @@
 #include "video/MarkListView.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QColorDialog>
 #include <QInputDialog>
+#include <QTabWidget>
 
 QAction *MarkWindowAction(QObject *owner, const char *name, const QString &caption, const QString &hint)
 {
@@ -82,4 +85,40 @@ bool DeleteSelectedMark(QWidget *owner, MarkListView *list, MarkEditor &editor)
     editor.Remove(list->MarkOf(item));
     delete item;
     return true;
+}
+
+QActionGroup *GroupMarkTools(QObject *owner, QAction *move, QAction *point, QAction *line, QAction *angle,
+                             QAction *circle, QAction *axis, const std::function<void(MarkTool)> &choose)
+{
+    auto *group = new QActionGroup(owner);
+    group->setExclusive(true);
+    const std::pair<QAction *, MarkTool> tools[] = {
+        {move, MarkTool::Move},   {point, MarkTool::Point},   {line, MarkTool::Line},
+        {angle, MarkTool::Angle}, {circle, MarkTool::Circle}, {axis, MarkTool::Axis},
+    };
+    for (const auto &[a, tool] : tools) {
+        a->setCheckable(true);
+        group->addAction(a);
+        QObject::connect(a, &QAction::triggered, owner, [a = a, tool = tool, choose] {
+            a->setChecked(true);
+            choose(tool);
+        });
+    }
+    move->setChecked(true);
+    return group;
+}
+
+bool AskMarkColor(QWidget *owner, QColor &colour)
+{
+    const QColor chosen = QColorDialog::getColor(colour, owner);
+    if (!chosen.isValid())
+        return false;
+    colour = chosen;
+    return true;
+}
+
+void ClearPageSelection(QTabWidget *pages, int page)
+{
+    if (auto *list = qobject_cast<MarkListView *>(pages->widget(page)))
+        list->clearSelection();
 }

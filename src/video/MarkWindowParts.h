@@ -3,10 +3,14 @@
 #include "video/MarkEditor.h"
 
 #include <QString>
+#include <functional>
 
 class MarkListView;
 class QAction;
+class QActionGroup;
+class QColor;
 class QObject;
+class QTabWidget;
 class QWidget;
 class tAxis;
 enum class MarkKind;
@@ -29,3 +33,14 @@ bool AskScaleLength(QWidget *owner, tAxis &axes);
 // Asks, then removes the mark selected in the list from the editor and from the list.
 // False when nothing was selected or the user said no.
 bool DeleteSelectedMark(QWidget *owner, MarkListView *list, MarkEditor &editor);
+
+// The drawing-tool actions as one exclusive group with "move" checked: triggering one checks
+// it and hands its tool to `choose`.
+QActionGroup *GroupMarkTools(QObject *owner, QAction *move, QAction *point, QAction *line, QAction *angle,
+                             QAction *circle, QAction *axis, const std::function<void(MarkTool)> &choose);
+
+// Asks the colour of the marks, starting from `colour`; false when the user cancelled.
+bool AskMarkColor(QWidget *owner, QColor &colour);
+
+// The list on page `page` of the result pages loses its selection (the page is being left).
+void ClearPageSelection(QTabWidget *pages, int page);
