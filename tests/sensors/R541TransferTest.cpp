@@ -222,6 +222,13 @@ TEST_F(R541TransferTest, TimeOnlyTransfer)
     window->bb0->click();
     ASSERT_EQ(t.RecordCount(), 3);
     EXPECT_NEAR(Cell(t, 2, "_T_R541").toDouble(), Ms(130) - 1.5, 1e-9);
+    // The chooser shown with nothing chosen: a warning, and the table is not asked for.
+    window->cbChoose->setCurrentIndex(-1);
+    window->bb0->click();
+    EXPECT_EQ(t.RecordCount(), 3);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].text, "Выберите ячейку таблицы для датчика.");
+    EXPECT_EQ(link.actions, 3);
     window->cbChoose->hide();
 
     Tick(*window, nullptr);
