@@ -6,6 +6,7 @@
 #include "core/LogFile.h"
 #include "measure/MeasureHost.h"
 #include "measure/ProcessWindowTable.h"
+#include "measure/TableSeries.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/widgets/MessageBox.h"
@@ -15,7 +16,6 @@
 #include "processing/RecordTable.h"
 
 #include <QComboBox>
-#include <functional>
 
 namespace
 {
@@ -25,43 +25,6 @@ struct Lists {
     QStringList T, V, A;
     bool Empty() const { return T.isEmpty() && V.isEmpty() && A.isEmpty(); }
 };
-
-// Runs a range transfer with the table's after-post and after-delete handlers detached and
-// its views quiet; afterwards, also after an error, the after-post handler comes back as
-// both, runs once, and the views wake. A row left half entered by an error is cancelled.
-void rangeTransfer(RecordTable &table, const std::function<void()> &body)
-{
-    const RecordTable::Event afterPost = table.AfterPost;
-    table.DisableControls();
-    table.AfterPost = {};
-    table.AfterDelete = {};
-    const auto finish = [&table, &afterPost] {
-        table.AfterPost = afterPost;
-        table.AfterDelete = afterPost;
-        if (afterPost && table.Active())
-            afterPost(table);
-    };
-    try {
-        body();
-    } catch (...) {
-        if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)
-            table.Cancel();
-        try {
-            finish();
-        } catch (...) {
-            // The transfer's own error is the one to report.
-        }
-        table.EnableControls();
-        throw;
-    }
-    try {
-        finish();
-    } catch (...) {
-        table.EnableControls();
-        throw;
-    }
-    table.EnableControls();
-}
 
 bool cellFilled(const RecordTable &table, const QString &field)
 {
@@ -227,14 +190,7 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
             break;
         try {
             const Lists lists = collect(QString(), false, true);
-            bool fillCurrent = false;
-            for (const QStringList *list : {&lists.T, &lists.V, &lists.A})
-                for (const QString &field : *list)
-                    fillCurrent = fillCurrent || (table.CurrentRow() >= 0 && !cellFilled(table, field));
-            if (fillCurrent)
-                table.Edit();
-            else if (!lists.Empty())
-                table.Append();
+            OpenPointRow(table, {&lists.T, &lists.V, &lists.A});
             enter(lists, lineMarker->Tag());
             if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)
                 table.Post();
@@ -249,7 +205,7 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
     }
     case TableMode::Rewrite:
     case TableMode::RewriteAppend: {
-        rangeTransfer(table, [&] {
+        RunTableSeries(table, [&] {
             bool appendRows = false;
             const int n = line->Tag();
             if (process->Mode() == TableMode::Rewrite && (n == 0 || n == 1)) {
@@ -294,7 +250,7 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
             table.Post();
             break;
         }
-        rangeTransfer(table, [&] {
+        RunTableSeries(table, [&] {
             table.First();
             Lists lists = collect(QString(), true, false);
             // The first column pair whose first cell is empty takes the points.

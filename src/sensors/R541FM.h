@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class TfmProcess;
 
 // What the models of the family differ in.
 struct R541Model {
@@ -51,8 +52,10 @@ public:
     void SetupDevice() override;
     void cbViewChange();
 
-    // Readouts, export and transfers (R541FMReadouts.cpp).
+    // Readouts and export (R541FMReadouts.cpp).
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
+    // Point transfers (R541FMTransfer.cpp): bb0 sends what the radio buttons choose, by the
+    // window's own rule; bb1 and bb2 send a channel's point through the framework's rule.
     void bb0Click();
     void bb1Click() { ChannelPoint(1); }
     void bb2Click() { ChannelPoint(2); }
@@ -65,6 +68,12 @@ protected:
     double ChannelValue(int channel, double height) const override { return Volts(channel, height); }
     QString ChannelCaption(int channel) const override;
     void ChannelPoint(int channel);
+    // bb0's transfers into the processing window's table.
+    void ChannelTransfer(TfmProcess &process, int channel);
+    void TimeTransfer(TfmProcess &process);
+    // The time of a sweep's abscissa: from the reference marker when it is shown, else from
+    // the trigger.
+    double TimeFromReference(double x) const;
     void DrawSweep(std::vector<double> &codes0, std::vector<double> &codes1);
     void ShowIndicator(const std::vector<double> &codes, int channel);
 
