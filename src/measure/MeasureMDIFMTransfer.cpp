@@ -189,7 +189,10 @@ void TfmMeasureMDI::SendPointToTable(TfmMeasureMDI * /*sender*/, LineMarker *lin
         if (!inLine(lineMarker->Tag()))
             break;
         try {
-            const Lists lists = collect(QString(), false, true);
+            // Only the cells this point fills decide whether the current row is still open:
+            // an amplitude column left empty by a point without level markers would
+            // otherwise make every later point overwrite that row.
+            const Lists lists = collect(QString(), false, hasAmplitude);
             OpenPointRow(table, {&lists.T, &lists.V, &lists.A});
             enter(lists, lineMarker->Tag());
             if (table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)

@@ -149,6 +149,14 @@ TEST_F(PointTransferTest, AppendFillsAnOpenRowOrAddsOne)
     RecordTable &none = Setup(Work("Append", {"_Y547"}));
     Send(3);
     EXPECT_EQ(none.RecordCount(), 0);
+
+    // An amplitude column that points without level markers leave empty keeps no row open.
+    RecordTable &amplitude = Setup(Work("Append", {"_T_D347", "_D347", "_AMP_D347"}));
+    Send(1);
+    Send(2);
+    ASSERT_EQ(amplitude.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(Cell(amplitude, 0, "_D347").toDouble(), 102);
+    EXPECT_DOUBLE_EQ(Cell(amplitude, 1, "_D347").toDouble(), 104);
 }
 
 // A point that cannot be posted is reported on the status line, and the table keeps what
