@@ -2,9 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Functions.h"
-#include "measure/AutoAddLink.h"
 #include "measure/MeasureHost.h"
-#include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/BoundedEntry.h"
@@ -49,7 +47,6 @@ TfmDatAMeasureMDI::TfmDatAMeasureMDI(QWidget *parent)
     connect(cbInterpol, &QComboBox::activated, this, [this] { Guarded([this] { cbInterpolChange(); }); });
     connect(acCalibrateCorrection, &QAction::triggered, this,
             [this] { Guarded([this] { acCalibrateCorrectionExecute(); }); });
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     ExactReplies.Add(QStringLiteral("ADC_REF"),
                      [this](const QString &c, const QString &r, bool &h) { OnGetAdcRef(c, r, h); });
     ExactReplies.Add(QStringLiteral("ADC_DROP"),
@@ -159,7 +156,6 @@ void TfmDatAMeasureMDI::StartMeasure()
 {
     TfmModelWindow::StartMeasure();
     m_averager.Start(AveragingCount());
-    m_transferred = 0;
     acCalibrateCorrectionUpdate();
 }
 
@@ -180,29 +176,10 @@ void TfmDatAMeasureMDI::AddData(const std::vector<double> &values, quint8 channe
     const int count = Line0->Count();
     if (count == 0)
         return;
-    // Each point that is new since the last block goes to the table once, in order.
-    if (AutoAddActive()) {
-        for (int i = m_transferred; i < count; ++i) {
-            LineMarker0->SetTag(i);
-            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
-        }
-    }
-    m_transferred = count;
+    TransferNewPoints();
     LineMarker0->SetTag(count - 1);
     FitXAxis(Line0, Line0->X(count - 1));
     FitYAxis(Line0, Line0->Y(count - 1));
-}
-
-void TfmDatAMeasureMDI::bb0Click()
-{
-    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true);
-    PostAppMessage(AppMsg::SyncPointStore, Tag);
-}
-
-void TfmDatAMeasureMDI::SendPointOnSync()
-{
-    if (!bb0->isHidden())
-        SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true);
 }
 
 void TfmDatAMeasureMDI::acCalibrateCorrectionUpdate()

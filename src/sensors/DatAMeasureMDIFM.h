@@ -3,7 +3,6 @@
 // in the sensor's linear mode each block mean is converted with the model's function and
 // the value axis spans the model's range; in its ADC mode the mean is plotted as it is and
 // the axis follows the sensor's limits. The volume models take a correction in millilitres.
-// With automatic transfer on, every new point goes to the processing table exactly once.
 #include "sensors/BlockAverager.h"
 #include "sensors/HubChannelModels.h"
 #include "sensors/ModelWindow.h"
@@ -28,8 +27,9 @@ public:
     void Init() override;
     void StartMeasure() override;
     void StopMeasure() override;
+    // Block means by the main window's measurement mode: time in mode 0, the entry modes
+    // as the other model windows, no point in modes 4 and 5; the status readout in each.
     void AddData(const std::vector<double> &values, quint8 channel) override;
-    void SendPointOnSync() override;
     // A range whose minimum is not below its maximum is not applied.
     void SetYRange(double min, double max) override;
     void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
@@ -39,7 +39,6 @@ public:
     virtual void OnMode(const QString &command, const QString &reply, bool &handled);
 
     void cbInterpolChange();
-    void bb0Click();
     void acCalibrateCorrectionExecute();
     void acCalibrateCorrectionUpdate();
 
@@ -50,7 +49,6 @@ private:
     void QueryLimitsAndRates();
 
     BlockAverager m_averager;
-    int m_transferred = 0; // points already handed to the processing table
     int m_confirmedMode = 0;
     bool m_modeAnswered = false;
 };

@@ -1,12 +1,7 @@
 #include "sensors/DatSensorFM.h"
 
 #include "core/LogFile.h"
-#include "measure/AutoAddLink.h"
-#include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
-
-#include <QPushButton>
-#include <algorithm>
 
 #include <QToolButton>
 
@@ -29,24 +24,6 @@ void TfmDatSensor::createZeroButton()
     sbZero->setToolTip(QStringLiteral("Принять первое значение за ноль"));
     sbZero->setCheckable(true);
     AddToControlBar(sbZero);
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
-}
-
-void TfmDatSensor::bb0Click()
-{
-    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
-                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
-                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
-    PostAppMessage(AppMsg::SyncPointStore, Tag);
-}
-
-void TfmDatSensor::SendPointOnSync()
-{
-    if (bb0->isHidden())
-        return;
-    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
-                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
-                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
 }
 
 void TfmDatSensor::Init()
@@ -65,7 +42,6 @@ void TfmDatSensor::StartMeasure()
     TfmModelWindow::StartMeasure();
     sbZero->setEnabled(false);
     ZeroRearm = 1;
-    m_transferred = Line0->Count();
     ZeroValue = 0;
 }
 
@@ -102,20 +78,4 @@ void TfmDatSensor::AddData(const std::vector<double> &values, quint8 channel)
             shifted.push_back(v - ZeroValue);
         TfmModelWindow::AddData(shifted, channel);
     }
-    TransferNewPoints();
-}
-
-void TfmDatSensor::TransferNewPoints()
-{
-    // Each point that is new since the last block goes to the table once, in order.
-    const int count = Line0->Count();
-    if (AutoAddActive()) {
-        for (int i = std::min(m_transferred, count); i < count; ++i) {
-            LineMarker0->SetTag(i);
-            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
-        }
-    }
-    m_transferred = count;
-    if (count > 0)
-        LineMarker0->SetTag(count - 1);
 }

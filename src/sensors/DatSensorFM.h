@@ -19,17 +19,10 @@ public:
     void StopMeasure() override;
     bool GetCurrentValue(int channel, double &value) override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
-    void SendPointOnSync() override;
-    // The marked point to the processing table (with the horizontal markers shown), then
-    // the notice that lets the other windows store theirs.
-    void bb0Click();
 
 protected:
     TfmDatSensor(const ModelWindowRow &row, QWidget *parent);
 
 private:
     void createZeroButton();
-    // With automatic transfer on, hands the points added since the last call to the table.
-    void TransferNewPoints();
-    int m_transferred = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "core/LogFile.h"
+#include "measure/AutoAddLink.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringTable.h"
 #include "platform/plot/LineMarker.h"
@@ -355,11 +356,16 @@ void TfmF347::AddData(const std::vector<double> &values, quint8 channel)
         Sweeps.Start(SampleCount + 1, true, false, false);
     Sweeps.Add(0, values);
     std::vector<double> volts, unused;
-    if (Sweeps.TakeNewest(volts, unused))
+    const bool drawn = Sweeps.TakeNewest(volts, unused);
+    if (drawn)
         DrawTrace(Line0, volts);
     if (Line0->Count() == 0)
         return;
     LineMarker0->SetTag(Line0->Count() - 1);
+    // The last point of each new packet goes to the table once; a block that completes
+    // no packet sends nothing again.
+    if (drawn && AutoAddActive())
+        SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
     FitYAxis(Line0, Line0->Y(Line0->Count() - 1));
 }
 

@@ -1,6 +1,10 @@
 #include "sensors/ModelWindow.h"
 
 #include "core/Functions.h"
+#include "measure/AutoAddLink.h"
+#include "measure/MeasureModes.h"
+#include "measure/PointPlacement.h"
+#include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
@@ -14,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -77,6 +82,8 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     bb0->setVisible(row.Readout != ReadoutForm::Short);
     bb0->setFixedSize(32, 24);
     Plot0->installEventFilter(this);
+    if (row.Features & ModelFeature::PointButton)
+        connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
 
     connect(Plot0, &XYPlot::MouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -112,13 +119,24 @@ void TfmModelWindow::StartMeasure()
     TfmDatMeasureMDI::StartMeasure();
     m_averager.Start(AveragingCount());
     SetActionsEnabled(false);
-    Line0->Clear();
+    const MeasureModeHost *modes = MeasureModeHost::Get();
+    const bool keep = (m_row.Features & ModelFeature::KeepsCurve) && modes && modes->ContinueCurve();
+    if (!keep)
+        Line0->Clear();
+    m_transferred = Line0->Count(); // kept points reached the table in their own run
     for (LineMarker *marker : {LineMarker0, StaticMarker0}) {
         marker->SetVisible(false);
         marker->SetTag(0);
     }
     bb0->hide();
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    if (Line0->Count() > 0) {
+        // The page of the X range's span that holds the last kept point.
+        const double span = MaxX - MinX;
+        const double k = span > 0 ? std::trunc(Line0->X(Line0->Count() - 1) / span) : 0;
+        Plot0->BottomAxis()->SetMinMax(k * span, (k + 1) * span);
+    } else {
+        Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
+    }
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
     Plot0->SetZoomEnabled(false);
     Plot0->SetPanEnabled(false);
@@ -150,6 +168,8 @@ void TfmModelWindow::AddData(const std::vector<double> &values, quint8 channel)
     if (Line0->Count() == 0)
         return;
     const int last = Line0->Count() - 1;
+    if (m_row.Features & ModelFeature::AutoTransfer)
+        TransferNewPoints();
     if (m_row.Readout != ReadoutForm::Short)
         LineMarker0->SetTag(last);
     FitXAxis(Line0, Line0->X(last));
@@ -158,11 +178,46 @@ void TfmModelWindow::AddData(const std::vector<double> &values, quint8 channel)
 
 void TfmModelWindow::AddPoint(double mean)
 {
-    const int n = m_averager.Count();
-    const double t = Period * 0.000001;
-    const double x = (Line0->Count() * n + n / 2.0) * t;
-    Line0->AddXY(x, mean);
+    const double x = BlockMiddleTime(Line0->Count(), m_averager.Count(), Period * 0.000001);
+    if (m_row.Features & ModelFeature::FollowsModes) {
+        const CrossModes cross =
+            m_row.Features & ModelFeature::NoCrossModePoints ? CrossModes::NoPoint : CrossModes::TimeAbscissa;
+        PlacePointByMode(MeasureModeHost::Get(), *Line0, mean, x, quint8(Tag), 0, cross);
+    } else {
+        Line0->AddXY(x, mean);
+    }
     SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, mean));
+}
+
+void TfmModelWindow::TransferNewPoints()
+{
+    // Each point that is new since the last block goes to the table once, in order; a
+    // point that only follows the live value is no new point.
+    const int count = Line0->Count();
+    if (AutoAddActive()) {
+        for (int i = std::min(m_transferred, count); i < count; ++i) {
+            LineMarker0->SetTag(i);
+            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
+        }
+    }
+    m_transferred = count;
+}
+
+void TfmModelWindow::bb0Click()
+{
+    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
+                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
+                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
+    PostAppMessage(AppMsg::SyncPointStore, Tag);
+}
+
+void TfmModelWindow::SendPointOnSync()
+{
+    if (!(m_row.Features & ModelFeature::StoresOnSync) || bb0->isHidden())
+        return;
+    SendPointToTable(this, LineMarker0, StaticMarker0, Line0, true,
+                     hLineMarker0->Visible() ? hLineMarker0 : nullptr,
+                     hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
 }
 
 bool TfmModelWindow::GetCurrentValue(int, double &value)

@@ -36,8 +36,15 @@ public:
     void SyncStaticMarker(LineMarker *marker) override;
     void SyncLineMarker(LineMarker *marker) override;
     bool GetCurrentValue(int channel, double &value) override;
-    // Channel 0 only: averaged points at the time of the middle of their block.
+    // Channel 0 only: averaged points at the time of the middle of their block, or where
+    // the main window's measurement mode puts them when the row follows the modes.
     void AddData(const std::vector<double> &values, quint8 channel) override;
+    // Rows with the point button: the marked point to the processing table (with the
+    // horizontal markers that are shown), then the notice that lets the other windows
+    // store theirs.
+    void bb0Click();
+    // Rows that store on sync: the same transfer without the notice, while idle.
+    void SendPointOnSync() override;
     void GetDataAsText(QStringList &lines) override;
     void SetXRange(double min, double max) override;
     void SetYRange(double min, double max) override;
@@ -59,6 +66,8 @@ protected:
     virtual void SetModelControlsEnabled(bool) {}
     // Adds one averaged point and writes the status readout.
     void AddPoint(double mean);
+    // With automatic transfer on, hands the points added since the last call to the table.
+    void TransferNewPoints();
     QString LeftCaption() const;
     QString BottomCaption() const;
     QString Formatted(const QString &pattern, double value) const;
@@ -72,4 +81,5 @@ private:
     const ModelWindowRow &m_row;
     BlockAverager m_averager;
     bool m_measuring = false;
+    int m_transferred = 0; // points already handed to the processing table
 };

@@ -16,6 +16,17 @@ enum class ExportForm {
     Markers, // the points between the markers, or the chosen points
 };
 
+// What a window does beyond plotting against time, as flags of its row.
+namespace ModelFeature
+{
+constexpr unsigned KeepsCurve = 1;   // "Продолжить кривую" keeps the points of the last run
+constexpr unsigned FollowsModes = 2; // new points placed by the main window's measurement mode
+constexpr unsigned NoCrossModePoints = 4; // with FollowsModes: modes 4 and 5 add no point
+constexpr unsigned AutoTransfer = 8;      // with automatic transfer on, each new point goes to the table
+constexpr unsigned PointButton = 16;      // bb0 sends the marked point, then the other windows store theirs
+constexpr unsigned StoresOnSync = 32;     // stores its marked point when another window's bb0 does
+} // namespace ModelFeature
+
 struct ModelWindowRow {
     const char *ClassName;
     const char *LeftCaption;  // value axis caption (the sensor's caption and units may replace it)
@@ -30,6 +41,7 @@ struct ModelWindowRow {
     int Period;        // sampling period and its bounds, microseconds; 0: the framework's
     int MinPeriod;
     int MaxPeriod;
+    unsigned Features; // ModelFeature flags
 };
 
 // The row of a window class; null when there is none.

@@ -287,6 +287,7 @@ void TfmS147::StartMeasure()
         s.plot->SetZoomEnabled(false);
         s.plot->SetPanEnabled(false);
     }
+    m_stored.Reset();
     sbFile->setEnabled(false);
     if (!file.isEmpty() && !m_log.Begin(file, header()))
         reportLogFailure();
@@ -323,7 +324,8 @@ void TfmS147::AddData(const std::vector<double> &values, quint8 channel)
     const int n = s.averager.Count();
     const double t = SampleSeconds();
     for (double mean : s.averager.Add(values))
-        s.line->AddXY((s.line->Count() * n + n / 2.0) * t, mean);
+        PlacePointByMode(m_stored.For(channel, MeasureModeHost::Get()), *s.line, mean,
+                         BlockMiddleTime(s.line->Count(), n, t), quint8(Tag));
     if (s.line->Count() > 0) {
         const int last = s.line->Count() - 1;
         s.lineMarker->SetTag(last);

@@ -4,6 +4,7 @@
 // range, caption and units the sensor reports per sub-channel, and a text log of all six
 // series written while measuring.
 #include "measure/DatCMeasureMDIFM.h"
+#include "measure/PointPlacement.h"
 #include "sensors/BlockAverager.h"
 #include "sensors/WeatherLog.h"
 
@@ -51,6 +52,7 @@ public:
     void Init() override;
     void StartMeasure() override;
     void StopMeasure() override;
+    // Block means of one sub-channel, placed by the main window's measurement mode.
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void GetDataAsText(QStringList &lines) override;
     void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
@@ -77,5 +79,6 @@ private:
     void reportLogFailure();
 
     WeatherLog m_log;
+    SharedStoredPoint m_stored{SubChannels}; // a point the user stores reaches all six lines
     QString m_agreedFile; // chosen in the dialog with replacing agreed, not yet used by a run
 };

@@ -106,6 +106,7 @@ void TfmS961::StartMeasure()
         Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
         for (BlockAverager &averager : m_averagers)
             averager.Start(AveragingCount());
+        m_stored.Reset();
     }
     Line0->Clear();
     Line1->Clear();
@@ -129,7 +130,8 @@ void TfmS961::AddData(const std::vector<double> &values, quint8 channel)
     const int n = averager.Count();
     const double t = Period * 0.000001;
     for (double mean : averager.Add(values))
-        line->AddXY((line->Count() * n + n / 2.0) * t, mean);
+        PlacePointByMode(m_stored.For(channel, MeasureModeHost::Get()), *line, mean,
+                         BlockMiddleTime(line->Count(), n, t), quint8(Tag));
     if (line->Count() == 0)
         return;
     FitXAxis(line, line->X(line->Count() - 1));

@@ -2,6 +2,7 @@
 // The oscilloscope S961: the two-channel oscilloscope with an integration mode. With
 // "Интегрирование" down the sensor sends one integrated level per period and channel, and
 // the window plots both levels against seconds, block-averaged per channel.
+#include "measure/PointPlacement.h"
 #include "sensors/BlockAverager.h"
 #include "sensors/S941FM.h"
 
@@ -18,6 +19,7 @@ public:
     bool Integrating() const;
     void StartMeasure() override;
     void StopMeasure() override;
+    // Integration: block means of each channel placed by the main window's measurement mode.
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void SetYRange(double min, double max) override;
     virtual void OnLevel(const QString &command, const QString &reply, bool &handled);
@@ -26,4 +28,5 @@ public:
 private:
     // Each channel keeps its own averaging sum and countdown.
     std::array<BlockAverager, 2> m_averagers;
+    SharedStoredPoint m_stored{2}; // a point the user stores reaches both lines
 };

@@ -2,6 +2,7 @@
 // the wire, the replies that fill them, packets drawn from channel blocks and the
 // configurator.
 #include "ScopeWindowFixture.h"
+#include "measure/AutoAddLink.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -168,6 +170,23 @@ TEST_F(F347WindowTest, PacketsOfChannelZeroOnly)
     QStringList lines;
     window->GetDataAsText(lines);
     EXPECT_EQ(lines[0], "t, мс\tU, B");
+}
+
+TEST_F(F347WindowTest, AutomaticTransferSendsTheLastPointOfEachNewPacketOnce)
+{
+    auto window = Make<TfmF347>("TfmF347", "F347");
+    bool autoAdd = false;
+    SetAutoAddQuery([&] { return autoAdd; });
+    auto noQuery = qScopeGuard([] { SetAutoAddQuery({}); });
+    window->StartMeasure();
+    std::vector<double> packet(101, 1.0);
+    window->ParseData(DecimalBlock(0, packet)); // drawn while the transfer is off
+    autoAdd = true;
+    window->ParseData(DecimalBlock(0, {1, 2})); // completes no packet: nothing sent
+    EXPECT_TRUE(window->ChosenPoints.empty());
+    window->ParseData(DecimalBlock(0, std::vector<double>(99, 1.0)));
+    window->ParseData(DecimalBlock(0, packet));
+    EXPECT_EQ(window->ChosenPoints, (std::vector<int>{100, 100}));
 }
 
 TEST_F(F347WindowTest, ConfiguratorQueriesEveryKeyAndSendsTheLines)

@@ -219,4 +219,32 @@ TEST(S147Window, LogWriteFailureIsReportedOnceAndTheRunGoesOn)
     EXPECT_EQ(reports, 1);
 }
 
+TEST(S147Window, OneStoredPointReachesAllSixSubChannels)
+{
+    S147Rig rig;
+    auto *window = rig.sensor.Get<TfmS147>();
+    ASSERT_NE(window, nullptr);
+    rig.sensor.main->findChild<QComboBox *>(QStringLiteral("cbMode"))
+        ->setCurrentIndex(MeasureMode::TypedAbscissa);
+    rig.sensor.main->cbModeChange();
+    auto allHave = [&](int count) {
+        return std::all_of(window->Sensors.begin(), window->Sensors.end(),
+                           [count](const TfmS147::SensorInfo &s) { return s.line->Count() >= count; });
+    };
+    rig.sensor.main->Action("acMeasureStart")->trigger();
+    // Each typed abscissa is one stored point; every sub-channel plots it once.
+    const struct {
+        const char *typed;
+        int points;
+    } stores[] = {{"7", 1}, {"9", 2}};
+    for (const auto &store : stores) {
+        rig.sensor.entries.append(QString::fromLatin1(store.typed));
+        rig.sensor.main->acMeasureSavePointExecute();
+        ASSERT_TRUE(WaitUntil([&] { return allHave(store.points); }, 20000)) << store.typed;
+    }
+    rig.sensor.main->Action("acMeasureStop")->trigger();
+    for (const TfmS147::SensorInfo &s : window->Sensors)
+        EXPECT_EQ(s.line->XValues(), (std::vector<double>{7, 9})) << s.caption.toStdString();
+}
+
 } // namespace

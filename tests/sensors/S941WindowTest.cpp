@@ -2,6 +2,7 @@
 // sequence, the set-up after the dialog, the sweeps drawn from channel blocks, readouts
 // and export.
 #include "ScopeWindowFixture.h"
+#include "measure/CalibratedWindowFixture.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
@@ -321,6 +322,46 @@ TEST_F(S941WindowTest, IntegrationModeOfTheS961)
     }
     EXPECT_EQ(RecordedBoxes()[0].text, "Unknown LEVEL response.");
     EXPECT_EQ(RecordedBoxes()[0].caption, "Warning");
+}
+
+TEST_F(S941WindowTest, IntegrationMeansOfBothChannelsFollowTheMeasurementModes)
+{
+    TestModes modes;
+    auto window = Make<TfmS961>("TfmS961", "S961");
+    window->sbLevel->setChecked(true);
+    window->sbLevelClick();
+    window->edAVG->setText("1");
+    using Points = std::vector<std::pair<double, double>>;
+    auto points = [](const XYLine *line) {
+        Points p;
+        for (int i = 0; i < line->Count(); ++i)
+            p.emplace_back(line->X(i), line->Y(i));
+        return p;
+    };
+
+    // Typed abscissa: one stored point reaches both lines, at the abscissa it was stored at.
+    modes.mode = MeasureMode::TypedAbscissa;
+    window->StartMeasure();
+    window->ParseData(DecimalBlock(0, {30}) + DecimalBlock(1, {90}));
+    EXPECT_EQ(window->Line0->Count() + window->Line1->Count(), 0);
+    modes.pending = true;
+    modes.abscissa = 4;
+    window->ParseData(DecimalBlock(0, {40}) + DecimalBlock(1, {100}) + DecimalBlock(0, {50}));
+    window->ParseData(DecimalBlock(1, {60}));
+    EXPECT_EQ(points(window->Line0), (Points{{4, 40}}));
+    EXPECT_EQ(points(window->Line1), (Points{{4, 100}}));
+    window->StopMeasure();
+
+    // By press: each line's last point follows its live value until the next store.
+    modes.mode = MeasureMode::ByPress;
+    modes.abscissa = 1;
+    window->StartMeasure();
+    window->ParseData(DecimalBlock(0, {30, 31}) + DecimalBlock(1, {90, 91}));
+    modes.pending = true;
+    modes.abscissa = 2;
+    window->ParseData(DecimalBlock(0, {32}) + DecimalBlock(1, {92, 93}));
+    EXPECT_EQ(points(window->Line0), (Points{{1, 31}, {2, 32}}));
+    EXPECT_EQ(points(window->Line1), (Points{{1, 91}, {2, 93}}));
 }
 
 TEST_F(S941WindowTest, WorkParametersOutsideTheirListsKeepTheDefault)
