@@ -70,7 +70,9 @@ void CalcFields(RecordTable &table, const QString &pieces, const tCalcFieldsHook
         const QString list = JoinVariables(pieces, GetRecordVariables(table, {false, false}));
         double value = 0.0;
         bool gated = false;
-        if (FormulaColumnValue(table, field, list, hooks, value, gated) && !gated)
+        // A value that stays the same leaves the record unmodified.
+        if (FormulaColumnValue(table, field, list, hooks, value, gated) && !gated &&
+            table.Value(field) != QVariant(value))
             table.SetValue(field, value);
     }
 }
@@ -110,7 +112,9 @@ void RecordChanged(RecordTable &table, const QString &pieces, const tCalcFieldsH
         const QString list = JoinVariables(pieces, GetRecordVariables(table, {true, true}));
         double value = 0.0;
         bool gated = false;
-        if (FormulaColumnValue(table, field, list, hooks, value, gated) && !gated)
+        // A value that stays the same leaves the record unmodified.
+        if (FormulaColumnValue(table, field, list, hooks, value, gated) && !gated &&
+            table.Value(field) != QVariant(value))
             table.SetValue(field, value);
     }
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,6 +48,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     SetTitleColor(Qt::blue);
 
     connect(header, &QHeaderView::sectionResized, this, &DataGrid::updateStrip);
+    connect(header, &QHeaderView::sectionResized, this, &DataGrid::fitTitleHeight);
     connect(header, &QHeaderView::sectionMoved, this, &DataGrid::updateStrip);
     connect(header, &QHeaderView::geometriesChanged, this, &DataGrid::updateStrip);
     connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, &DataGrid::updateStrip);
@@ -79,6 +81,8 @@ void DataGrid::SetDataSet(RecordTable *table)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::rebuildColumns);
     connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitTitleHeight);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::fitTitleHeight);
     connect(m_model, &RecordTableModel::EditFailed, this,
             [this](const QString &message) { ShowError(this, message); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -109,6 +113,39 @@ void DataGrid::SetTitleColor(const QColor &color)
     QPalette palette = header->palette();
     palette.setColor(QPalette::ButtonText, color);
     header->setPalette(palette);
+}
+
+void DataGrid::SetMultiTitle(bool multi)
+{
+    m_multiTitle = multi;
+    m_view->horizontalHeader()->setDefaultAlignment(multi ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap)
+                                                          : Qt::Alignment(Qt::AlignCenter));
+    fitTitleHeight();
+}
+
+void DataGrid::fitTitleHeight()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    if (!m_multiTitle || !m_model) {
+        header->setMinimumHeight(0);
+        return;
+    }
+    // The header sizes its row for one line; wrapped titles need the height of their
+    // longest wrap at the width each column has now.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics metrics(header->font());
+    int height = metrics.height();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        const int width = std::max(1, header->sectionSize(column) - 2 * margin);
+        height = std::max(
+            height,
+            metrics.boundingRect(QRect(0, 0, width, 1 << 16), Qt::AlignCenter | Qt::TextWordWrap, title)
+                .height());
+    }
+    header->setMinimumHeight(height + 2 * margin + 2);
 }
 
 void DataGrid::SetFooterColor(const QColor &color)
@@ -187,6 +224,12 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // Keys reach the view only while no cell editor is open; Enter in an editor posts
     // through the model's submit.
+    if (watched == m_view && event->type() == QEvent::KeyPress && KeyPressed &&
+        KeyPressed(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == m_view && event->type() == QEvent::KeyRelease && KeyReleased &&
+        KeyReleased(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == m_view && event->type() == QEvent::KeyPress && m_table) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const DataSetState state = m_table->State();

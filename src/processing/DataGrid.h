@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
+class QKeyEvent;
 class QTableView;
 class RecordTable;
 class RecordTableModel;
@@ -40,6 +42,10 @@ public:
     // Column widths fill the grid's width and follow it when it is resized.
     void SetAutoFitColWidths(bool fit);
     void SetTitleColor(const QColor &color);
+    // Titles are centred; multi-line titles wrap at their column's width, and the title
+    // row grows to the tallest of them. Off: one line each, cut at the column's edge.
+    void SetMultiTitle(bool multi);
+    bool MultiTitle() const { return m_multiTitle; }
     void SetFooterColor(const QColor &color);
 
     // One column per visible field, in field order; footers survive a rebuild of the
@@ -56,6 +62,10 @@ public:
     // Where a footer cell is drawn, in the grid's coordinates (for layout checks).
     QRect FooterCellRect(int column, int footerRow) const;
 
+    // Keys the owner sees before the grid, while no cell editor is open; a handler that
+    // returns true has used the key.
+    std::function<bool(QKeyEvent *)> KeyPressed, KeyReleased;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -67,6 +77,7 @@ private:
     void paintFooters(QWidget *strip);
     int footerRowHeight() const;
     void updateStrip();
+    void fitTitleHeight();
 
     RecordTable *m_table = nullptr;
     RecordTableModel *m_model = nullptr;
@@ -75,6 +86,7 @@ private:
     QList<GridColumn> m_columns;
     int m_footerRowCount = 0;
     bool m_readOnly = false;
+    bool m_multiTitle = false;
     bool m_syncing = false;
     bool m_modelChanging = false;
     QColor m_footerColor = QColor(255, 255, 0);

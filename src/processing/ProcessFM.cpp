@@ -10,6 +10,7 @@
 #include "processing/ValueListEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -100,8 +101,10 @@ TfmProcess::~TfmProcess()
     if (m_feeding)
         if (tProcessCameraSide *side = tProcessCameraSide::Current())
             side->StopImageFeeds();
-    // The grids' models watch the data sets; no event of the tables may reach the window
-    // while it goes.
+    // The grids' models watch the data sets; no event of the tables (nor a focus change of
+    // its grids) may reach the window while it goes.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(jvmdStat, nullptr, this, nullptr);
     for (RecordTable *table : {jvmdTable, jvmdStat}) {
         table->BeforeInsert = {};
         table->AfterInsert = table->BeforeEdit = table->BeforePost = table->AfterPost = {};

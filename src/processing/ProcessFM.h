@@ -28,6 +28,7 @@ class TfmLinearization;
 class QAction;
 class QFileDialog;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -177,6 +178,16 @@ protected:
     // of the temporary variables and the default expressions of a new record.
     void attachRecordEvents(RecordTable &table);
     void attachStatEvents();
+    // The statistics record being edited: its formula columns over the record and the
+    // window's lists.
+    void jvdsStatRecordChanged();
+    // The current statistics record computed again: the run alone while it is being
+    // edited, else edit, run, post (`always`: post also when nothing changed).
+    void statRecordRefresh(bool always);
+    bool dbgeStatKeyPress(QKeyEvent *event);
+    bool dbgeStatKeyUp(QKeyEvent *event);
+    // Focus leaving the table grid for another control of the window posts its record.
+    void dbgeTableExit(QWidget *from, QWidget *to);
     void showFooters(DataGrid *grid, const ProcessFooters &footers);
     // `fromTable`: the points go to the charts as the table's (interval markers follow).
     TableRecalcHooks recalcHooks(bool fromTable);
@@ -196,4 +207,5 @@ protected:
     QList<QPair<QString, QImage>> m_pagePictures;
     int m_shownPage = -1;
     bool m_feeding = false; // the camera feeds imPhoto
+    bool m_statBusy = false; // a statistics run or neighbour walk is under way
 };

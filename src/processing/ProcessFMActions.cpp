@@ -54,7 +54,7 @@ QStringList gridLines(const DataGrid &grid)
     const RecordTable &table = *grid.DataSet();
     QStringList lines, titles;
     for (int c = 0; c < grid.ColumnCount(); ++c)
-        titles << table.DisplayName(grid.Column(c).Field);
+        titles << grid.Model()->headerData(c, Qt::Horizontal).toString();
     lines << titles.join(u'\t');
     for (int r = 0; r < table.ViewRowCount(); ++r) {
         QStringList cells;

@@ -120,16 +120,6 @@ void TfmProcess::jvdsTableDataSetScrolled()
                                TableFooterVariables());
 }
 
-void TfmProcess::attachStatEvents()
-{
-    RecordTable &stat = *jvmdStat;
-    stat.BeforePost = [this](RecordTable &s) {
-        const QString pieces = SourceVariables() + StatFooterVariables() + TempVariables();
-        RecordChanged(s, pieces, {}, !m_settings.StatEditable);
-    };
-    stat.AfterPost = stat.AfterDelete = [this](RecordTable &s) { jvmdStatAfterPostDelete(s); };
-}
-
 TableRecalcHooks TfmProcess::recalcHooks(bool fromTable)
 {
     TableRecalcHooks hooks;

@@ -89,8 +89,7 @@ void TfmProcess::setupTablePage()
     if (!caption.isEmpty())
         pcProcess->setTabText(pcProcess->indexOf(tsTable), caption);
     dbgeTable->SetDataSet(jvmdTable);
-    dbgeTable->View()->horizontalHeader()->setDefaultAlignment(
-        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    dbgeTable->SetMultiTitle(list.IntValue(QStringLiteral("IsMultiTitle"), 1) > 0);
     // Measured columns ("_") and formula columns (":") are written by the program only.
     for (int f = 0; f < jvmdTable->FieldCount(); ++f) {
         const QString &name = jvmdTable->Field(f).Name;

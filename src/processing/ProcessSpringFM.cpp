@@ -8,6 +8,7 @@
 #include "processing/ProcessChartPage.h"
 #include "processing/ProcessTable2.h"
 #include "processing/RecordTable.h"
+#include "processing/RecordTableModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,9 +52,8 @@ void TfmProcessSpring::buildTable2()
     time.DisplayLabel = QStringLiteral("dt, с");
     time.DisplayFormat = QStringLiteral("0.000");
     FieldDef count(QStringLiteral("K"), FieldType::Integer);
-    count.DisplayLabel = QStringLiteral("n");
     FieldDef period(QStringLiteral(":_T_J347/:K"), FieldType::Float);
-    period.DisplayLabel = QStringLiteral("Период T, с");
+    period.DisplayLabel = QStringLiteral("Период, с");
     period.DisplayFormat = QStringLiteral("0.000");
     period.ReadOnly = true;
     for (const FieldDef &def : {number, time, count, period})
@@ -72,6 +72,9 @@ tNameValueList TfmProcessSpring::table2Footers() const
 void TfmProcessSpring::Setup(const tMyExperiment &work)
 {
     TfmProcessTwoTables::Setup(work);
+    // The grid names two columns otherwise than their fields' labels.
+    dbgeTable1->Model()->SetFieldTitle(2, QStringLiteral("n"));
+    dbgeTable1->Model()->SetFieldTitle(3, QStringLiteral("Период T, с"));
     for (int i = 0; i < ChartCount(); ++i)
         if (ProcessChartPage *page = ChartPage(i))
             page->Hooks.AddToStatistics = [this] { acChartAddStatExecute(); };

@@ -58,7 +58,20 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Vertical)
         return section + 1;
     const int field = FieldOfColumn(section);
-    return field < 0 ? QVariant() : QVariant(m_table->DisplayName(field));
+    if (field < 0)
+        return {};
+    const QString title = m_titles.value(field);
+    return title.isEmpty() ? m_table->DisplayName(field) : title;
+}
+
+void RecordTableModel::SetFieldTitle(int field, const QString &title)
+{
+    if (title.isEmpty())
+        m_titles.remove(field);
+    else
+        m_titles.insert(field, title);
+    if (!m_columns.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
 Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const

@@ -5,6 +5,7 @@
 // (moving to another row, Enter) as a data grid does.
 #include <QAbstractTableModel>
 #include <QList>
+#include <QMap>
 #include <QSet>
 
 class RecordTable;
@@ -21,6 +22,9 @@ public:
     // A field this view shows but does not let the user edit (the field itself stays
     // writable for the owner's code).
     void SetFieldReadOnly(int field, bool readOnly);
+    // The title of a field's column when it differs from the field's display label
+    // (empty: the display label again).
+    void SetFieldTitle(int field, const QString &title);
     int FieldOfColumn(int column) const; // -1 outside the columns
     int ColumnOfField(int field) const;  // -1 for a hidden field
 
@@ -50,4 +54,5 @@ private:
     int m_rows = 0;       // the row count the views were last told
     bool m_readOnly = false;
     QSet<int> m_readOnlyFields;
+    QMap<int, QString> m_titles; // by field
 };

@@ -123,6 +123,10 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent)
         WMQueryEndSession();
         QTimer::singleShot(kSessionEndGraceMs, this, [this] { WMEndSession(false); });
     });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            aeMainActivate();
+    });
 }
 
 TfmMain::~TfmMain()
@@ -286,6 +290,16 @@ void TfmMain::BringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void TfmMain::aeMainActivate()
+{
+    // A modal window whose owner is another window (or none) may lie under the main window
+    // when the program comes back to the front; the user could not reach either of them.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TfmMain::SetSensorWindows(std::unique_ptr<SensorWindows> windows)

@@ -140,6 +140,8 @@ public:
 
     // Brings the window to the front (a second copy of the program asked for it).
     void BringToFront();
+    // The program became the active one again: its modal window, if one shows, to the front.
+    void aeMainActivate();
 
     // --- action handlers
     void acMeasureConnectExecute();

@@ -3,6 +3,7 @@
 #include "shell/MainFM.h"
 
 #include "catalogue/MainDM.h"
+#include "measure/MDIFM.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/MessageBox.h"
@@ -17,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTableView>
@@ -164,6 +166,52 @@ void TfmMain::ApplyExperiment()
             if (!window || !bound.contains(window))
                 lvSensors->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
         }
+}
+
+bool TfmMain::CheckSetupComplete()
+{
+    if (m_experimentID < 0 || !dmMain)
+        return true;
+    const tMyExperiment work = dmMain->Experiments.Get(m_experimentID);
+    const int lines = lvSensors->topLevelItemCount();
+    int records = 0;
+    int served = 0;
+    QList<TfmMeasureMDI *> taken;
+    for (const tMySensor &sensor : work.Sensors) {
+        // A placeholder record is never bound to a window, so it needs none here either.
+        if (sensor.Name == QLatin1String("_FAKE_"))
+            continue;
+        ++records;
+        if (sensor.Name == QLatin1String("CAMERA")) {
+            const QList<QMdiSubWindow *> frames = m_mdi ? m_mdi->subWindowList() : QList<QMdiSubWindow *>();
+            for (QMdiSubWindow *frame : frames) {
+                if (auto *child = qobject_cast<TfmMDI *>(frame->widget()); child && child->Tag == -1) {
+                    ++served;
+                    break;
+                }
+            }
+            continue;
+        }
+        // The same walk as the binding: the lowest list index whose window accepts the
+        // record and is still free; a hub window serves every record it accepts.
+        for (int i = 0; i < lines; ++i) {
+            TfmMeasureMDI *window = FindMeasureWindow(i);
+            if (!window || !window->AcceptsSensor(sensor))
+                continue;
+            if (taken.contains(window) && !window->inherits("TfmMultiSensor"))
+                continue;
+            if (!taken.contains(window))
+                taken.append(window);
+            ++served;
+            break;
+        }
+    }
+    if (served >= records)
+        return true;
+    return ShowMessage(this,
+                       QStringLiteral("Внимание! Установка собрана не полностью.\r\nЗапустить измерения?"),
+                       Caption::Confirmation, QMessageBox::Warning,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TfmMain::startProcessTable()

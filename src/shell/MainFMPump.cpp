@@ -89,13 +89,6 @@ bool TfmMain::updatePumpAction(const QString &name, bool devices, bool &enabled)
     return false;
 }
 
-bool TfmMain::CheckSetupComplete()
-{
-    // Binding the sensors of a chosen laboratory work to the windows comes with the work's
-    // application; until then every set-up counts as complete.
-    return true;
-}
-
 void TfmMain::acMeasureStartExecute()
 {
     // 1. The ports each device streams: those of its ticked lines.

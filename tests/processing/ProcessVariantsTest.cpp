@@ -10,6 +10,7 @@
 #include "processing/ProcessSpringFM.h"
 #include "processing/ProcessTable2.h"
 #include "processing/RecordTable.h"
+#include "processing/RecordTableModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +154,16 @@ TEST_F(ProcessVariantsTest, Work13JoinsChartAndTable2ResultsInOneStatisticsRow)
     EXPECT_TRUE(w.acTableDropRecord1->isEnabled());
     const int period = w.dbgeTable1->ColumnIndexByFieldName(QStringLiteral(":_T_J347/:K"));
     ASSERT_GE(period, 0);
+    // Two columns are titled otherwise than their fields are labelled.
+    const auto title = [&w](int column) {
+        return w.dbgeTable1->Model()->headerData(column, Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(title(period), QStringLiteral("Период T, с"));
+    EXPECT_EQ(t.DisplayName(3), QStringLiteral("Период, с"));
+    EXPECT_EQ(title(w.dbgeTable1->ColumnIndexByFieldName(QStringLiteral("K"))), QStringLiteral("n"));
+    EXPECT_EQ(t.DisplayName(2), QStringLiteral("K"));
+    EXPECT_EQ(title(w.dbgeTable1->ColumnIndexByFieldName(QStringLiteral("_T_J347"))),
+              QStringLiteral("dt, с"));
     EXPECT_EQ(w.dbgeTable1->Column(period).Footers.value(0).Value, QStringLiteral("0.640"));
     EXPECT_EQ(w.Table2FooterVariables(), QStringLiteral("Table2_Field3_Footer0=0.640;"));
     (void)sep;

@@ -17,6 +17,8 @@
 #include "shell/StatusPanels.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,6 +205,29 @@ TEST(MainWindow, ShowingStartsTheClockAndTheStartUpTimer)
     ASSERT_TRUE(WaitUntil([] { return !BoxRecorder::boxes().isEmpty(); }, 5000));
     EXPECT_FALSE(main.Timer("tmStartup")->isActive());
     EXPECT_EQ(BoxRecorder::boxes().first().text, LoadStr(10001));
+}
+
+// Coming back to the program brings its modal window to the front, also one without an
+// owner that another window of the program lies over.
+TEST(MainWindow, ActivationBringsTheModalWindowToTheFront)
+{
+    TestProgramFolder folder({"UseFTDI=0"});
+    BoxRecorder boxes;
+    TfmMain main;
+    QDialog dialog;
+    bool covered = false, front = false;
+    OnNextModal([&](QWidget *modal) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        covered = WaitUntil([&] { return QApplication::activeWindow() == &other; }, 2000);
+        main.aeMainActivate();
+        front = WaitUntil([&] { return QApplication::activeWindow() == modal; }, 2000);
+        static_cast<QDialog *>(modal)->reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(covered);
+    EXPECT_TRUE(front);
 }
 
 TEST(MainWindow, ClosingAsksWithNoAsDefaultAndFreesTheDevices)

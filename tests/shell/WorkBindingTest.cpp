@@ -6,7 +6,9 @@
 #include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
 #include "emulator/PtyEmulator.h"
+#include "measure/MDIFM.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/StringTable.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
@@ -174,6 +176,71 @@ TEST_F(WorkBindingTest, PointsReachTheTableAndStopKeepsThem)
     ASSERT_EQ(table.RecordCount(), 2);
     EXPECT_DOUBLE_EQ(table.AsFloatAt(1, 1), 20);
     EXPECT_DOUBLE_EQ(table.AsFloatAt(1, 2), 40);
+}
+
+// Start checks that every record of the work has a window of its own (the camera record the
+// camera window) and asks before measuring with an incomplete set-up; No starts nothing.
+TEST_F(WorkBindingTest, StartAsksBeforeMeasuringWithAnIncompleteSetUp)
+{
+    Choose(true);
+    const QString question =
+        QStringLiteral("Внимание! Установка собрана не полностью.\r\nЗапустить измерения?");
+    const struct {
+        const char *what;
+        QStringList records;
+        bool camera;
+        bool asks;
+    } cases[] = {
+        {"each record has its window", {"D347", "D347"}, false, false},
+        {"a third D347 finds no free window", {"D347", "D347", "D347"}, false, true},
+        {"a model no window accepts", {"X000"}, false, true},
+        {"a placeholder record needs no window", {"D347", "_FAKE_", "D347"}, false, false},
+        {"the camera record without a camera window", {"CAMERA", "D347"}, false, true},
+        {"the camera record with the camera window", {"CAMERA", "D347"}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tMySensor> sensors;
+        for (const QString &name : c.records) {
+            tMySensor sensor;
+            sensor.Name = name;
+            sensors.push_back(sensor);
+        }
+        dmMain->Experiments.Put(40).Sensors = sensors;
+        QPointer<QMdiSubWindow> camera;
+        if (c.camera) {
+            auto *window = new TfmMDI;
+            window->Tag = -1;
+            camera = main->MdiArea()->addSubWindow(window);
+            camera->show();
+        }
+        BoxRecorder::boxes().clear();
+        BoxRecorder::answers() = {QMessageBox::No};
+        main->Action("acMeasureStart")->trigger();
+        if (c.asks) {
+            ASSERT_EQ(BoxRecorder::boxes().size(), 1);
+            const ShownBox &box = BoxRecorder::boxes()[0];
+            EXPECT_EQ(box.text, question);
+            EXPECT_EQ(box.caption, LoadStr(Caption::Confirmation));
+            EXPECT_EQ(box.icon, QMessageBox::Warning);
+            EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_FALSE(main->Action("acMeasureStop")->isEnabled());
+            EXPECT_TRUE(main->Action("acMeasureStart")->isEnabled());
+        } else {
+            EXPECT_TRUE(BoxRecorder::boxes().isEmpty());
+            EXPECT_TRUE(main->Action("acMeasureStop")->isEnabled());
+            main->Action("acMeasureStop")->trigger();
+        }
+        delete camera;
+    }
+
+    // Yes measures with what there is.
+    BoxRecorder::boxes().clear();
+    BoxRecorder::answers() = {QMessageBox::Yes};
+    main->Action("acMeasureStart")->trigger();
+    EXPECT_EQ(BoxRecorder::boxes().size(), 1);
+    EXPECT_TRUE(main->Action("acMeasureStop")->isEnabled());
+    main->Action("acMeasureStop")->trigger();
 }
 
 // The work's external program runs from the program's folder, with no shell; a file
