@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -251,16 +252,20 @@ void TfmDatCMeasureMDI::OnSetTable(const QString &command, const QString &, bool
     handled = true;
 }
 
+void TfmDatCMeasureMDI::ShowModeReply(const QString &reply)
+{
+    const QSignalBlocker block(cbInterpol);
+    if (reply == QLatin1String("A"))
+        cbInterpol->setCurrentIndex(Adc);
+    else if (reply == QLatin1String("L"))
+        cbInterpol->setCurrentIndex(Linear);
+    else if (reply == QLatin1String("S"))
+        cbInterpol->setCurrentIndex(Spline);
+}
+
 void TfmDatCMeasureMDI::OnMode(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        if (reply == QLatin1String("A"))
-            cbInterpol->setCurrentIndex(Adc);
-        else if (reply == QLatin1String("L"))
-            cbInterpol->setCurrentIndex(Linear);
-        else if (reply == QLatin1String("S"))
-            cbInterpol->setCurrentIndex(Spline);
-    }
+    ShowModeReply(reply);
     // Caption, units, range and sampling limits follow the mode.
     for (const char *query :
          {"CAPTION=?", "UNITS=?", "MIN_VALUE=?", "MAX_VALUE=?", "MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"})

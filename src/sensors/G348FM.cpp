@@ -482,22 +482,7 @@ void TfmG348::Plot0MouseUp(int input, Qt::MouseButton button, int x)
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
     const int index = line->NearestByX(Plot[input]->BottomAxis()->PixelToValue(x));
-    const double px = line->X(index);
-    LineMarker *lineMarker = LineMarker_[input];
-    LineMarker *staticMarker = StaticMarker[input];
-    double difference = 0;
-    if (button == Qt::LeftButton) {
-        lineMarker->SetPosition(px);
-        lineMarker->SetVisible(true);
-        lineMarker->SetTag(index);
-        difference = px - staticMarker->Position();
-    } else {
-        staticMarker->SetPosition(px);
-        staticMarker->SetVisible(true);
-        staticMarker->SetTag(index);
-        lineMarker->SetVisible(true);
-        difference = lineMarker->Position() - staticMarker->Position();
-    }
+    const double difference = gate::PlaceMarker(line, index, button, LineMarker_[input], StaticMarker[input]);
     lbX[input]->setText(QStringLiteral(" %1 : ").arg(input) + Plot[input]->BottomAxis()->Caption() +
                         QStringLiteral(" = ") + gate::Format(FormatX, difference));
     lbX[input]->show();

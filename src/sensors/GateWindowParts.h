@@ -34,6 +34,12 @@ class TfmMeasureMDI;
 namespace gate
 {
 
+// A click on point `index` of `line`: the left button puts the line marker there, the right
+// one the reference marker (and shows the line marker where it stands). Answers the time from
+// the reference marker to the line marker.
+double PlaceMarker(XYLine *line, int index, Qt::MouseButton button, LineMarker *lineMarker,
+                   LineMarker *staticMarker);
+
 // The full marker readout on a count plot while no measurement runs: the left button puts
 // the line marker on the nearest point and shows its value, time and time from the
 // reference marker; the right button puts the reference marker there and shows the time
