@@ -44,17 +44,18 @@ XYLine *makeLine(XYPlot *plot, const QString &name)
     return line;
 }
 
-LineMarker *makeMarker(XYPlot *plot, const QString &name, PlotColor color)
+} // namespace
+
+LineMarker *TfmTwoChannel::MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
+                                      LineMarker::Orientation orientation)
 {
-    auto *marker = new LineMarker(plot, LineMarker::Vertical);
+    auto *marker = new LineMarker(plot, orientation);
     marker->setObjectName(name);
     marker->SetPenColor(color);
     marker->SetPenWidth(2);
     marker->SetVisible(false);
     return marker;
 }
-
-} // namespace
 
 TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *parent)
     : TfmDatCMeasureMDI(parent), m_d(descriptor), m_queries(*this, QString::fromLatin1(descriptor.ChannelKey))
@@ -106,12 +107,12 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
     LineFX = makeLine(PlotFX, QStringLiteral("LineFX"));
     LineF = makeLine(PlotF, QStringLiteral("LineF"));
     LineX = makeLine(PlotX, QStringLiteral("LineX"));
-    LineMarkerFX = makeMarker(PlotFX, QStringLiteral("LineMarkerFX"), PlotColors::Yellow);
-    StaticMarkerFX = makeMarker(PlotFX, QStringLiteral("StaticMarkerFX"), PlotColors::Lime);
-    LineMarkerF = makeMarker(PlotF, QStringLiteral("LineMarkerF"), PlotColors::Yellow);
-    StaticMarkerF = makeMarker(PlotF, QStringLiteral("StaticMarkerF"), PlotColors::Lime);
-    LineMarkerX = makeMarker(PlotX, QStringLiteral("LineMarkerX"), PlotColors::Yellow);
-    StaticMarkerX = makeMarker(PlotX, QStringLiteral("StaticMarkerX"), PlotColors::Lime);
+    LineMarkerFX = MakeMarker(PlotFX, QStringLiteral("LineMarkerFX"), PlotColors::Yellow);
+    StaticMarkerFX = MakeMarker(PlotFX, QStringLiteral("StaticMarkerFX"), PlotColors::Lime);
+    LineMarkerF = MakeMarker(PlotF, QStringLiteral("LineMarkerF"), PlotColors::Yellow);
+    StaticMarkerF = MakeMarker(PlotF, QStringLiteral("StaticMarkerF"), PlotColors::Lime);
+    LineMarkerX = MakeMarker(PlotX, QStringLiteral("LineMarkerX"), PlotColors::Yellow);
+    StaticMarkerX = MakeMarker(PlotX, QStringLiteral("StaticMarkerX"), PlotColors::Lime);
     bb0 = new QPushButton(QStringLiteral(">>"), PlotFX);
     bb0->setObjectName(QStringLiteral("bb0"));
     bb0->setFixedSize(32, 24);

@@ -4,13 +4,13 @@
 // block into points of a quantity F (channel 0) against a quantity X (channel 1), shown on an
 // F(X) page and on a time page with F(t) above X(t). Members differ only by their descriptor.
 #include "measure/DatCMeasureMDIFM.h"
+#include "platform/plot/LineMarker.h"
 #include "sensors/ChannelPairing.h"
 #include "sensors/SubChannelQueries.h"
 
 #include <utility>
 #include <vector>
 
-class LineMarker;
 class PlotAxis;
 class QComboBox;
 class QLabel;
@@ -132,6 +132,9 @@ protected:
     // the earliest of equal candidates; -1 for an empty line.
     static int NearestPoint(const XYLine *line, double x, double y, bool both);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A hidden marker of width 2.
+    static LineMarker *MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
+                                  LineMarker::Orientation orientation = LineMarker::Vertical);
     // A MIN_VALUE=?/MAX_VALUE=? reply of the channel selected last.
     virtual void OnLimit(const QString &reply, bool &handled, bool isMax);
     // Keeps the last points of the time lines in view; the X(t) line's values against the

@@ -41,16 +41,6 @@ const TwoChannelDescriptor y887{
     .PostsStoredPoint = false,
 };
 
-LineMarker *horizontalMarker(XYPlot *plot, const QString &name, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, LineMarker::Horizontal);
-    marker->setObjectName(name);
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
-}
-
 } // namespace
 
 TfmY887::TfmY887(QWidget *parent) : TfmTwoChannel(y887, parent)
@@ -77,8 +67,10 @@ TfmY887::TfmY887(QWidget *parent) : TfmTwoChannel(y887, parent)
     LineC->SetPenColor(PlotColors::Teal);
     LineC->SetPenWidth(2);
     LineC->SetActive(false);
-    hStaticMarkerX = horizontalMarker(PlotX, QStringLiteral("hStaticMarkerX"), PlotColors::Blue);
-    hLineMarkerX = horizontalMarker(PlotX, QStringLiteral("hLineMarkerX"), PlotColors::Fuchsia);
+    hStaticMarkerX =
+        MakeMarker(PlotX, QStringLiteral("hStaticMarkerX"), PlotColors::Blue, LineMarker::Horizontal);
+    hLineMarkerX =
+        MakeMarker(PlotX, QStringLiteral("hLineMarkerX"), PlotColors::Fuchsia, LineMarker::Horizontal);
 
     // One time axis for both plots: a zoom or pan of either moves the other.
     connect(PlotF->BottomAxis(), &PlotAxis::Changed, this, [this] { mirrorTimeAxis(PlotF, PlotX); });
