@@ -141,11 +141,8 @@ void TfmG347::SetXRange(double min, double max)
 void TfmG347::OnView(const QString &command, const QString &reply, bool &handled)
 {
     if (reply.size() == 1) {
-        if (reply != QLatin1String("N") && reply != QLatin1String("P"))
-            return;
-        sbSignal->setText(reply);
-        sbSignal->setChecked(reply == QLatin1String("N"));
-        handled = true;
+        if (gate::ShowViewReply(sbSignal, reply))
+            handled = true;
         return;
     }
     const bool set =

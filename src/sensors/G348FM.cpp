@@ -381,11 +381,8 @@ void TfmG348::OnSetPower(const QString &command, const QString &reply, bool &han
 void TfmG348::OnView(const QString &command, const QString &reply, bool &handled)
 {
     if (reply.size() == 1) {
-        if (reply != QLatin1String("N") && reply != QLatin1String("P"))
-            return;
-        sbSignal->setText(reply);
-        sbSignal->setChecked(reply == QLatin1String("N"));
-        handled = true;
+        if (gate::ShowViewReply(sbSignal, reply))
+            handled = true;
         return;
     }
     // Only the acknowledgement of a view the window set counts; the caption follows it.

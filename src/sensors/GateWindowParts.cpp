@@ -7,6 +7,7 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 namespace gate
 {
@@ -58,6 +59,15 @@ void ReportBlock(const GateStream::Output &block, int tag)
 QString Format(const QString &pattern, double value)
 {
     return FormatFloat(pattern, value, DecimalSeparator());
+}
+
+bool ShowViewReply(QToolButton *button, const QString &reply)
+{
+    if (reply != QLatin1String("N") && reply != QLatin1String("P"))
+        return false;
+    button->setText(reply);
+    button->setChecked(reply == QLatin1String("N"));
+    return true;
 }
 
 double PlaceMarker(XYLine *line, int index, Qt::MouseButton button, LineMarker *lineMarker,
