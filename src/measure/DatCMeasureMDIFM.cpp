@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -247,16 +248,20 @@ void TfmDatCMeasureMDI::OnSetTable(const QString &command, const QString &, bool
     handled = true;
 }
 
+void TfmDatCMeasureMDI::ShowModeReply(const QString &reply)
+{
+    const QSignalBlocker block(cbInterpol);
+    if (reply == QLatin1String("A"))
+        cbInterpol->setCurrentIndex(Adc);
+    else if (reply == QLatin1String("L"))
+        cbInterpol->setCurrentIndex(Linear);
+    else if (reply == QLatin1String("S"))
+        cbInterpol->setCurrentIndex(Spline);
+}
+
 void TfmDatCMeasureMDI::OnMode(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        if (reply == QLatin1String("A"))
-            cbInterpol->setCurrentIndex(Adc);
-        else if (reply == QLatin1String("L"))
-            cbInterpol->setCurrentIndex(Linear);
-        else if (reply == QLatin1String("S"))
-            cbInterpol->setCurrentIndex(Spline);
-    }
+    ShowModeReply(reply);
     // Caption, units, range and sampling limits follow the mode.
     for (const char *query :
          {"CAPTION=?", "UNITS=?", "MIN_VALUE=?", "MAX_VALUE=?", "MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"})

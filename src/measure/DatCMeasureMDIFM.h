@@ -89,6 +89,9 @@ protected:
     std::optional<QString> Exchange(const QString &command, int replySize);
     // Reads the editor's table from the sensor (the table stays open).
     void ReadIntoEditor();
+    // Selects the cbInterpol item of a one-letter MODE reply ("L", "S", "A"); other replies
+    // leave it. No signal: the sensor's state is shown, not chosen by the user.
+    void ShowModeReply(const QString &reply);
 
 private:
     bool ReadProgramTable(QString &error);

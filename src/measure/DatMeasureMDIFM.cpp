@@ -125,22 +125,7 @@ void TfmDatMeasureMDI::SetYRange(double min, double max)
 
 void TfmDatMeasureMDI::FitYAxis(XYLine *series, double y)
 {
-    PlotAxis *axis = YAxisOf(series);
-    if (!axis)
-        return;
-    const AxisRange before = axis->Range();
-    const YAxisFit fit = FitYAxisRange(before, y, AutoMinY, AutoMaxY, MaxY - MinY);
-    // Only the limits that move are set, so the other keeps its automatic flag.
-    if (fit.Range.Min != before.Min && fit.Range.Max != before.Max)
-        axis->SetMinMax(fit.Range.Min, fit.Range.Max);
-    else if (fit.Range.Max != before.Max)
-        axis->SetMax(fit.Range.Max);
-    else if (fit.Range.Min != before.Min)
-        axis->SetMin(fit.Range.Min);
-    if (fit.TurnOnAutoMax && !axis->AutoMax())
-        axis->SetAutoMax(true);
-    if (fit.TurnOnAutoMin && !axis->AutoMin())
-        axis->SetAutoMin(true);
+    FitYAxisTo(series, y, AutoMinY, AutoMaxY, MaxY - MinY);
 }
 
 void TfmDatMeasureMDI::UpdateReadout()

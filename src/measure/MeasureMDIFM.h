@@ -140,6 +140,9 @@ public:
     virtual void GetDataAsText(QStringList &lines);
     virtual void SetXRange(double min, double max);
     virtual void FitXAxis(XYLine *series, double x);
+    // Keeps a new value y of the series in view on its Y axis (FitYAxisRange), for the
+    // window's automatic-limit switches and stored Y span.
+    void FitYAxisTo(XYLine *series, double y, bool autoMin, bool autoMax, double span);
     virtual void OnGetMinValue(const QString &command, const QString &reply, bool &handled);
     virtual void OnGetMaxValue(const QString &command, const QString &reply, bool &handled);
     virtual void OnGetMinFreq(const QString &command, const QString &reply, bool &handled);

@@ -4,20 +4,43 @@
 #include "measure/MeasureMDIFM.h"
 #include "platform/plot/XYPlot.h"
 
-void TfmMeasureMDI::FitXAxis(XYLine *series, double x)
+namespace
 {
-    PlotAxis *axis = XAxisOf(series);
-    if (!axis)
-        return;
-    const AxisRange before = axis->Range();
-    const AxisRange after = FitAxisRange(before, x, AutoXMin, AutoXMax, MaxX - MinX);
-    // Only the limits that move are set, so the other keeps its automatic flag.
+
+// Only the limits that move are set, so the other keeps its automatic flag.
+void moveLimits(PlotAxis *axis, AxisRange before, AxisRange after)
+{
     if (after.Min != before.Min && after.Max != before.Max)
         axis->SetMinMax(after.Min, after.Max);
     else if (after.Max != before.Max)
         axis->SetMax(after.Max);
     else if (after.Min != before.Min)
         axis->SetMin(after.Min);
+}
+
+} // namespace
+
+void TfmMeasureMDI::FitXAxis(XYLine *series, double x)
+{
+    PlotAxis *axis = XAxisOf(series);
+    if (!axis)
+        return;
+    const AxisRange before = axis->Range();
+    moveLimits(axis, before, FitAxisRange(before, x, AutoXMin, AutoXMax, MaxX - MinX));
+}
+
+void TfmMeasureMDI::FitYAxisTo(XYLine *series, double y, bool autoMin, bool autoMax, double span)
+{
+    PlotAxis *axis = YAxisOf(series);
+    if (!axis)
+        return;
+    const AxisRange before = axis->Range();
+    const YAxisFit fit = FitYAxisRange(before, y, autoMin, autoMax, span);
+    moveLimits(axis, before, fit.Range);
+    if (fit.TurnOnAutoMax && !axis->AutoMax())
+        axis->SetAutoMax(true);
+    if (fit.TurnOnAutoMin && !axis->AutoMin())
+        axis->SetAutoMin(true);
 }
 
 PlotAxis *TfmMeasureMDI::XAxisOf(XYLine *series) const

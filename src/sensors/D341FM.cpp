@@ -26,7 +26,7 @@ namespace
 const QString key = QStringLiteral("SUBCHANNEL");
 } // namespace
 
-TfmD341::TfmD341(QWidget *parent) : TfmDatCMeasureMDI(parent)
+TfmD341::TfmD341(QWidget *parent) : TfmDatCMeasureMDI(parent), m_queries(*this, key)
 {
     // The sensor converts itself; the program-side table is not offered here.
     if (cbInterpol->count() > 3)
@@ -93,46 +93,28 @@ TfmD341::TfmD341(QWidget *parent) : TfmDatCMeasureMDI(parent)
     PrefixReplies.Add(key, [this](const QString &c, const QString &r, bool &h) { OnSetChannel(c, r, h); });
 }
 
-void TfmD341::switchChannel(int n)
-{
-    SendCommand(key + u'=' + QString::number(n), 0);
-}
-
 void TfmD341::Init()
 {
     TfmDatCMeasureMDI::Init();
-    SendCommand(QStringLiteral("ADC_REF"), 39);
-    SendCommand(QStringLiteral("ADC_DROP"), 39);
-    for (int n = 0; n < 2; ++n) {
-        switchChannel(n);
-        SendCommand(QStringLiteral("MODE=?"), 1);
-        SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-        SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-        SendCommand(QStringLiteral("TABLE=?"), 1);
-        SendChannelExtras();
-    }
+    m_queries.SendInit([this] { SendChannelExtras(); });
 }
 
 void TfmD341::cbChannelChange()
 {
-    switchChannel(cbChannel->currentIndex());
-    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-    SendCommand(QStringLiteral("TABLE=?"), 1);
-    SendChannelExtras();
+    m_queries.SendChange(
+        cbChannel->currentIndex(), [] {}, [this] { SendChannelExtras(); });
 }
 
 void TfmD341::takeChannel(const QString &text, bool &handled)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
     // The limit flags exist for the two sub-channels only.
-    if (!ok || n < 0 || n > 1)
+    const std::optional<int> n = SubChannelQueries::Number(text, 1);
+    if (!n)
         return;
-    Channel = quint8(n);
+    Channel = quint8(*n);
     handled = true;
     const QSignalBlocker block(cbChannel);
-    cbChannel->setCurrentIndex(n);
+    cbChannel->setCurrentIndex(*n);
 }
 
 void TfmD341::OnSetChannel(const QString &command, const QString &, bool &handled)
@@ -149,29 +131,11 @@ void TfmD341::OnGetChannel(const QString &, const QString &reply, bool &handled)
 
 void TfmD341::OnMode(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        const QSignalBlocker block(cbInterpol);
-        if (reply == QLatin1String("A"))
-            cbInterpol->setCurrentIndex(Adc);
-        else if (reply == QLatin1String("L"))
-            cbInterpol->setCurrentIndex(Linear);
-        else if (reply == QLatin1String("S"))
-            cbInterpol->setCurrentIndex(Spline);
-    }
+    ShowModeReply(reply);
     // The common range is rebuilt from fresh replies of both sub-channels.
     std::fill(std::begin(MinKnown), std::end(MinKnown), false);
     std::fill(std::begin(MaxKnown), std::end(MaxKnown), false);
-    const int shown = cbChannel->currentIndex();
-    if (shown == 0 || shown == 1) {
-        for (int n : {1 - shown, shown}) {
-            switchChannel(n);
-            SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-            SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-        }
-    }
-    SendCommand(QStringLiteral("MIN_FREQ=?"), 39);
-    SendCommand(QStringLiteral("MAX_FREQ=?"), 39);
-    SendCommand(QStringLiteral("FREQ=?"), 39);
+    m_queries.SendModeRereads(cbChannel->currentIndex(), [] {});
     handled = true;
 }
 

@@ -5,6 +5,7 @@
 // the sensor keeps per sub-channel.
 #include "measure/DatCMeasureMDIFM.h"
 #include "sensors/ChannelPairing.h"
+#include "sensors/SubChannelQueries.h"
 
 class LineMarker;
 class PlotAxis;
@@ -71,12 +72,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void switchChannel(int n);
     void takeChannel(const QString &text, bool &handled);
     void onLimit(const QString &reply, bool &handled, bool isMax);
     QString leftCaption() const;
     void readout(int index);
 
+    SubChannelQueries m_queries;
     ChannelPairing m_pairing;
 };
 

@@ -1,6 +1,7 @@
 #include "sensors/F341_ParamsFM.h"
 
 #include "measure/DialogButtons.h"
+#include "sensors/DialogLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +13,6 @@
 
 namespace
 {
-
-QComboBox *makeList(QWidget *parent, const char *name, const QStringList &items, int current)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(items);
-    list->setCurrentIndex(current);
-    return list;
-}
 
 QLineEdit *makeEdit(QWidget *parent, const char *name)
 {
@@ -37,15 +29,15 @@ TfmF341_Params::TfmF341_Params(QWidget *owner) : QDialog(owner)
     setWindowIcon(QApplication::windowIcon());
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    cbStartChannel = makeList(this, "cbStartChannel", {"Канал 0", "Канал 1", "<Нет>"}, 2);
+    cbStartChannel = MakeList(this, "cbStartChannel", {"Канал 0", "Канал 1", "<Нет>"}, 2);
     lbeStartLevel = makeEdit(this, "lbeStartLevel");
-    cbDirection = makeList(this, "cbDirection", {"Вверх", "Вниз"}, 0);
+    cbDirection = MakeList(this, "cbDirection", {"Вверх", "Вниз"}, 0);
     lbePacketSize = makeEdit(this, "lbePacketSize");
     lbeHistory = makeEdit(this, "lbeHistory");
-    cbGain0 = makeList(this, "cbGain0", {"± 100B", "± 25B", "± 5B", "± 2В"}, 2);
-    cbGain1 = makeList(this, "cbGain1", {"±100В", "±25В", "±5В", "±2B"}, 2);
-    cbChannel0 = makeList(this, "cbChannel0", {"Переменный", "Постоянный"}, 0);
-    cbChannel1 = makeList(this, "cbChannel1", {"Переменный", "Постоянный"}, 0);
+    cbGain0 = MakeList(this, "cbGain0", {"± 100B", "± 25B", "± 5B", "± 2В"}, 2);
+    cbGain1 = MakeList(this, "cbGain1", {"±100В", "±25В", "±5В", "±2B"}, 2);
+    cbChannel0 = MakeList(this, "cbChannel0", {"Переменный", "Постоянный"}, 0);
+    cbChannel1 = MakeList(this, "cbChannel1", {"Переменный", "Постоянный"}, 0);
     chChannel0 = new QCheckBox(QStringLiteral("Канал 0"), this);
     chChannel0->setObjectName(QStringLiteral("chChannel0"));
     chChannel1 = new QCheckBox(QStringLiteral("Канал 1"), this);

@@ -1,6 +1,7 @@
 #include "sensors/F347_ParamsFM.h"
 
 #include "measure/DialogButtons.h"
+#include "sensors/DialogLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,18 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-QComboBox *makeList(QWidget *parent, const char *name, const QStringList &items, int current)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(items);
-    list->setCurrentIndex(current);
-    return list;
-}
-} // namespace
-
 TfmF347_Params::TfmF347_Params(QWidget *owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Параметры осциллографа"));
@@ -30,13 +19,13 @@ TfmF347_Params::TfmF347_Params(QWidget *owner) : QDialog(owner)
     auto *pnParams = new QWidget(this);
     pnParams->setObjectName(QStringLiteral("pnParams"));
     auto *form = new QFormLayout(pnParams);
-    cbMode = makeList(pnParams, "cbMode", {"Автоматический", "Ждущий", "Однократный"}, 0);
-    cbFreq = makeList(pnParams, "cbFreq", {"0.2", "0.5", "1", "2", "5", "10", "20", "50"}, 0);
-    cbVoltPerDiv = makeList(pnParams, "cbVoltPerDiv", {"2", "1", "0.4", "0.2"}, 0);
-    cbDirection = makeList(pnParams, "cbDirection", {"Возрастание", "Убывание"}, 0);
+    cbMode = MakeList(pnParams, "cbMode", {"Автоматический", "Ждущий", "Однократный"}, 0);
+    cbFreq = MakeList(pnParams, "cbFreq", {"0.2", "0.5", "1", "2", "5", "10", "20", "50"}, 0);
+    cbVoltPerDiv = MakeList(pnParams, "cbVoltPerDiv", {"2", "1", "0.4", "0.2"}, 0);
+    cbDirection = MakeList(pnParams, "cbDirection", {"Возрастание", "Убывание"}, 0);
     edLevel = new QLineEdit(QStringLiteral("0"), pnParams);
     edLevel->setObjectName(QStringLiteral("edLevel"));
-    cbSample = makeList(pnParams, "cbSample", {"50", "100", "200", "500", "1000"}, 1);
+    cbSample = MakeList(pnParams, "cbSample", {"50", "100", "200", "500", "1000"}, 1);
     edHistory = new QLineEdit(QStringLiteral("0"), pnParams);
     edHistory->setObjectName(QStringLiteral("edHistory"));
     form->addRow(QStringLiteral("&Режим :"), cbMode);

@@ -1,6 +1,5 @@
 #include "sensors/G147FM.h"
 
-#include "measure/AxisFit.h"
 #include "measure/LimitsFM.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/GateWindowParts.h"
@@ -116,21 +115,7 @@ void TfmG147::SetYRange(double min, double max)
 
 void TfmG147::FitYAxis(XYLine *series, double y)
 {
-    PlotAxis *axis = YAxisOf(series);
-    if (!axis)
-        return;
-    const AxisRange before = axis->Range();
-    const YAxisFit fit = FitYAxisRange(before, y, AutoMinY, AutoMaxY, MaxY - MinY);
-    if (fit.Range.Min != before.Min && fit.Range.Max != before.Max)
-        axis->SetMinMax(fit.Range.Min, fit.Range.Max);
-    else if (fit.Range.Max != before.Max)
-        axis->SetMax(fit.Range.Max);
-    else if (fit.Range.Min != before.Min)
-        axis->SetMin(fit.Range.Min);
-    if (fit.TurnOnAutoMax && !axis->AutoMax())
-        axis->SetAutoMax(true);
-    if (fit.TurnOnAutoMin && !axis->AutoMin())
-        axis->SetAutoMin(true);
+    FitYAxisTo(series, y, AutoMinY, AutoMaxY, MaxY - MinY);
 }
 
 void TfmG147::acFixMinYExecute()

@@ -141,11 +141,8 @@ void TfmG347::SetXRange(double min, double max)
 void TfmG347::OnView(const QString &command, const QString &reply, bool &handled)
 {
     if (reply.size() == 1) {
-        if (reply != QLatin1String("N") && reply != QLatin1String("P"))
-            return;
-        sbSignal->setText(reply);
-        sbSignal->setChecked(reply == QLatin1String("N"));
-        handled = true;
+        if (gate::ShowViewReply(sbSignal, reply))
+            handled = true;
         return;
     }
     const bool set =
@@ -194,21 +191,8 @@ void TfmG347::Plot0MouseUp(Qt::MouseButton button, int x)
     }
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
-    const int index = Line0->NearestByX(value);
-    const double px = Line0->X(index);
-    double difference = 0;
-    if (button == Qt::LeftButton) {
-        LineMarker0->SetPosition(px);
-        LineMarker0->SetVisible(true);
-        LineMarker0->SetTag(index);
-        difference = px - StaticMarker0->Position();
-    } else {
-        StaticMarker0->SetPosition(px);
-        StaticMarker0->SetVisible(true);
-        StaticMarker0->SetTag(index);
-        LineMarker0->SetVisible(true);
-        difference = LineMarker0->Position() - StaticMarker0->Position();
-    }
+    const double difference =
+        gate::PlaceMarker(Line0, Line0->NearestByX(value), button, LineMarker0, StaticMarker0);
     lbX0->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
                   gate::Format(FormatX, difference));
     lbX0->show();

@@ -381,11 +381,8 @@ void TfmG348::OnSetPower(const QString &command, const QString &reply, bool &han
 void TfmG348::OnView(const QString &command, const QString &reply, bool &handled)
 {
     if (reply.size() == 1) {
-        if (reply != QLatin1String("N") && reply != QLatin1String("P"))
-            return;
-        sbSignal->setText(reply);
-        sbSignal->setChecked(reply == QLatin1String("N"));
-        handled = true;
+        if (gate::ShowViewReply(sbSignal, reply))
+            handled = true;
         return;
     }
     // Only the acknowledgement of a view the window set counts; the caption follows it.
@@ -482,22 +479,7 @@ void TfmG348::Plot0MouseUp(int input, Qt::MouseButton button, int x)
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
     const int index = line->NearestByX(Plot[input]->BottomAxis()->PixelToValue(x));
-    const double px = line->X(index);
-    LineMarker *lineMarker = LineMarker_[input];
-    LineMarker *staticMarker = StaticMarker[input];
-    double difference = 0;
-    if (button == Qt::LeftButton) {
-        lineMarker->SetPosition(px);
-        lineMarker->SetVisible(true);
-        lineMarker->SetTag(index);
-        difference = px - staticMarker->Position();
-    } else {
-        staticMarker->SetPosition(px);
-        staticMarker->SetVisible(true);
-        staticMarker->SetTag(index);
-        lineMarker->SetVisible(true);
-        difference = lineMarker->Position() - staticMarker->Position();
-    }
+    const double difference = gate::PlaceMarker(line, index, button, LineMarker_[input], StaticMarker[input]);
     lbX[input]->setText(QStringLiteral(" %1 : ").arg(input) + Plot[input]->BottomAxis()->Caption() +
                         QStringLiteral(" = ") + gate::Format(FormatX, difference));
     lbX[input]->show();

@@ -7,6 +7,7 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 namespace gate
 {
@@ -60,6 +61,32 @@ QString Format(const QString &pattern, double value)
     return FormatFloat(pattern, value, DecimalSeparator());
 }
 
+bool ShowViewReply(QToolButton *button, const QString &reply)
+{
+    if (reply != QLatin1String("N") && reply != QLatin1String("P"))
+        return false;
+    button->setText(reply);
+    button->setChecked(reply == QLatin1String("N"));
+    return true;
+}
+
+double PlaceMarker(XYLine *line, int index, Qt::MouseButton button, LineMarker *lineMarker,
+                   LineMarker *staticMarker)
+{
+    const double px = line->X(index);
+    if (button == Qt::LeftButton) {
+        lineMarker->SetPosition(px);
+        lineMarker->SetVisible(true);
+        lineMarker->SetTag(index);
+        return px - staticMarker->Position();
+    }
+    staticMarker->SetPosition(px);
+    staticMarker->SetVisible(true);
+    staticMarker->SetTag(index);
+    lineMarker->SetVisible(true);
+    return lineMarker->Position() - staticMarker->Position();
+}
+
 void CountReadout(TfmMeasureMDI &window, XYLine *line, LineMarker *lineMarker, LineMarker *staticMarker,
                   QLabel *label, Qt::MouseButton button, int x)
 {
@@ -70,25 +97,17 @@ void CountReadout(TfmMeasureMDI &window, XYLine *line, LineMarker *lineMarker, L
     const QString bottom = plot->BottomAxis()->Caption();
     const int index = line->NearestByX(plot->BottomAxis()->PixelToValue(x));
     const double px = line->X(index), py = line->Y(index);
+    const double difference = PlaceMarker(line, index, button, lineMarker, staticMarker);
     if (button == Qt::LeftButton) {
-        lineMarker->SetPosition(px);
-        lineMarker->SetVisible(true);
-        lineMarker->SetTag(index);
         label->setText(left + QStringLiteral(" = ") + Format(window.FormatY, py) + QStringLiteral("\r\n") +
                        bottom + QStringLiteral(" = ") + Format(window.FormatX, px) + QStringLiteral("\r\nd") +
-                       bottom + QStringLiteral(" = ") +
-                       Format(window.FormatX, px - staticMarker->Position()));
+                       bottom + QStringLiteral(" = ") + Format(window.FormatX, difference));
         label->show();
         window.SetStatusText(left + QStringLiteral(" = ") + Format(window.FormatY, py));
         window.BroadcastMarker(lineMarker);
         return;
     }
-    staticMarker->SetPosition(px);
-    staticMarker->SetVisible(true);
-    staticMarker->SetTag(index);
-    lineMarker->SetVisible(true);
-    label->setText(QStringLiteral(" ") + bottom + QStringLiteral(" = ") +
-                   Format(window.FormatX, lineMarker->Position() - staticMarker->Position()));
+    label->setText(QStringLiteral(" ") + bottom + QStringLiteral(" = ") + Format(window.FormatX, difference));
     label->show();
     window.BroadcastMarker(staticMarker);
 }

@@ -29,10 +29,21 @@ QString Format(const QString &pattern, double value);
 } // namespace gate
 
 class QLabel;
+class QToolButton;
 class TfmMeasureMDI;
 
 namespace gate
 {
+
+// A one-letter view reply: "N" puts the signal button down, "P" up, and the letter becomes
+// its caption. Answers false, changing nothing, for any other letter.
+bool ShowViewReply(QToolButton *button, const QString &reply);
+
+// A click on point `index` of `line`: the left button puts the line marker there, the right
+// one the reference marker (and shows the line marker where it stands). Answers the time from
+// the reference marker to the line marker.
+double PlaceMarker(XYLine *line, int index, Qt::MouseButton button, LineMarker *lineMarker,
+                   LineMarker *staticMarker);
 
 // The full marker readout on a count plot while no measurement runs: the left button puts
 // the line marker on the nearest point and shows its value, time and time from the

@@ -62,13 +62,23 @@ const MotionLineRow RateLines[3] = {
     {"Line_2", 5, "Угл. скорость Z", "", "", "", nullptr, W, PlotColors::Blue, Dotted},
 };
 
-const MotionLineRow SixAxisLines[6] = {
+namespace
+{
+// The acceleration lines of both six-axis windows.
+constexpr MotionLineRow SixAxisAcc[3] = {
     {"Line0", 0, "Ускорение X", "ax, м/c^2 = ", "ax, м/c^2 = ", "ax, м/с^2", "Ускорение Х", A,
      PlotColors::Red, Solid},
     {"Line1", 1, "Ускорение Y", "ay, м/c^2 = ", "ay, м/c^2 = ", "ay, м/с^2", "Ускорение Y", A,
      PlotColors::Blue, Solid},
     {"Line2", 2, "Ускорение Z", "az, м/c^2 = ", "az, м/c^2 = ", "az, м/с^2", "Ускорение Z", A,
      PlotColors::Fuchsia, Solid},
+};
+} // namespace
+
+const MotionLineRow SixAxisLines[6] = {
+    SixAxisAcc[0],
+    SixAxisAcc[1],
+    SixAxisAcc[2],
     {"WLine0", 3, "Угл. скорость X", "wx, рад/с = ", "wx, рад/с = ", "wx, рад/с", "Угл. скорость X", W,
      PlotColors::Maroon, Dotted},
     {"WLine1", 4, "Угл. скорость Y", "wy, рад/с = ", "wy, рад/с = ", "wy, рад/с", "Угл. скорость Y", W,
@@ -80,12 +90,9 @@ const MotionLineRow SixAxisLines[6] = {
 // Status labels and export columns of the angular velocities with a Latin "c" (the wy
 // status label without its comma); readout labels as the six-axis window's.
 const MotionLineRow OffsetSixAxisLines[6] = {
-    {"Line0", 0, "Ускорение X", "ax, м/c^2 = ", "ax, м/c^2 = ", "ax, м/с^2", "Ускорение Х", A,
-     PlotColors::Red, Solid},
-    {"Line1", 1, "Ускорение Y", "ay, м/c^2 = ", "ay, м/c^2 = ", "ay, м/с^2", "Ускорение Y", A,
-     PlotColors::Blue, Solid},
-    {"Line2", 2, "Ускорение Z", "az, м/c^2 = ", "az, м/c^2 = ", "az, м/с^2", "Ускорение Z", A,
-     PlotColors::Fuchsia, Solid},
+    SixAxisAcc[0],
+    SixAxisAcc[1],
+    SixAxisAcc[2],
     {"WLine0", 3, "Угл. скорость X", "wx, рад/c = ", "wx, рад/с = ", "wx, рад/c", "Угл. скорость X", W,
      PlotColors::Maroon, Dotted},
     {"WLine1", 4, "Угл. скорость Y", "wy рад/c = ", "wy, рад/с = ", "wy, рад/c", "Угл. скорость Y", W,

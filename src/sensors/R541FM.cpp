@@ -275,13 +275,7 @@ void TfmR541::InitExperiment(const tMySensor &sensor)
 {
     TfmDatMeasureMDI::InitExperiment(sensor);
     const tNameValueList &p = sensor.Params;
-    ApplyWorkItem(Params->cbMode, p, "Mode", 0);
-    ApplyWorkItem(Params->cbFreq, p, "TimePerCell", 0);
-    ApplyWorkItem(Params->cbChStartup, p, "StartChannel", 0);
-    if (p.HasName(QStringLiteral("StartLevel")))
-        Params->cbStartupLevel->setEditText(p.Value(QStringLiteral("StartLevel")));
-    ApplyWorkItem(Params->cbSignalType, p, "StartDrection", 0);
-    ApplyWorkItem(Params->cbStartupPos, p, "StartPosition", 0);
+    ApplyWorkTrigger(p);
     ApplyWorkCheck(Params->chChannel0, p, "Channel0");
     ApplyWorkItem(Params->cbGain0, p, "Gain0", 2);
     ApplyWorkItem(Params->cbZeroPosition0, p, "ZeroPosition0", 5);

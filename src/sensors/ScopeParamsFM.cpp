@@ -1,6 +1,7 @@
 #include "sensors/ScopeParamsFM.h"
 
 #include "measure/DialogButtons.h"
+#include "sensors/DialogLists.h"
 #include "sensors/ScopeConversions.h"
 #include "sensors/ScopeSweep.h"
 
@@ -16,15 +17,6 @@
 
 namespace
 {
-
-QComboBox *makeList(QWidget *parent, const char *name, const QStringList &items, int current)
-{
-    auto *list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(items);
-    list->setCurrentIndex(current);
-    return list;
-}
 
 QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption)
 {
@@ -52,13 +44,13 @@ TfmScopeParams::TfmScopeParams(bool voltage, QWidget *owner) : QDialog(owner)
     gbGeneral = new QGroupBox(QStringLiteral(" &Общие "), this);
     gbGeneral->setObjectName(QStringLiteral("gbGeneral"));
     auto *general = new QFormLayout(gbGeneral);
-    cbMode = makeList(gbGeneral, "cbMode", {"АВТО", "ЖДУЩИЙ", "ОДНОКРАТНЫЙ"}, 0);
+    cbMode = MakeList(gbGeneral, "cbMode", {"АВТО", "ЖДУЩИЙ", "ОДНОКРАТНЫЙ"}, 0);
     QStringList sweeps;
     const auto rows = SweepRows();
     const size_t sweepCount = voltage ? rows.size() : size_t(TwoChannelSweepCount);
     for (size_t i = 0; i < sweepCount; ++i)
         sweeps.append(QString::fromLatin1(rows[i].text));
-    cbFreq = makeList(gbGeneral, "cbFreq", sweeps, 0);
+    cbFreq = MakeList(gbGeneral, "cbFreq", sweeps, 0);
     general->addRow(QStringLiteral("&Режим работы :"), cbMode);
     general->addRow(QStringLiteral("Р&азвертка, мс/дел :"), cbFreq);
     layout->addWidget(gbGeneral);
@@ -66,12 +58,12 @@ TfmScopeParams::TfmScopeParams(bool voltage, QWidget *owner) : QDialog(owner)
     gbStartup = new QGroupBox(QStringLiteral(" &Условия запуска "), this);
     gbStartup->setObjectName(QStringLiteral("gbStartup"));
     auto *startup = new QFormLayout(gbStartup);
-    cbChStartup = makeList(gbStartup, "cbChStartup", {"Канал №1", "Канал №2"}, 0);
-    cbStartupLevel = makeList(gbStartup, "cbStartupLevel", {}, -1);
+    cbChStartup = MakeList(gbStartup, "cbChStartup", {"Канал №1", "Канал №2"}, 0);
+    cbStartupLevel = MakeList(gbStartup, "cbStartupLevel", {}, -1);
     cbStartupLevel->setEditable(true);
     cbStartupLevel->setEditText(QStringLiteral("0"));
-    cbSignalType = makeList(gbStartup, "cbSignalType", {"ВОЗРАСТАНИЕ", "УБЫВАНИЕ"}, 0);
-    cbStartupPos = makeList(gbStartup, "cbStartupPos", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
+    cbSignalType = MakeList(gbStartup, "cbSignalType", {"ВОЗРАСТАНИЕ", "УБЫВАНИЕ"}, 0);
+    cbStartupPos = MakeList(gbStartup, "cbStartupPos", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0);
     startup->addRow(QStringLiteral("&Канал для запуска :"), cbChStartup);
     startup->addRow(QStringLiteral("&Уровень запуска, B :"), cbStartupLevel);
     startup->addRow(QStringLiteral("&Характер сигнала :"), cbSignalType);
@@ -87,8 +79,8 @@ TfmScopeParams::TfmScopeParams(bool voltage, QWidget *owner) : QDialog(owner)
     chChannel1->setStyleSheet(QStringLiteral("color: navy"));
     chDrawSignal0 = makeCheck(gbChannels, "chDrawSignal0", QString());
     chDrawSignal1 = makeCheck(gbChannels, "chDrawSignal1", QString());
-    cbZeroPosition0 = makeList(gbChannels, "cbZeroPosition0", zeroItems(), 5);
-    cbZeroPosition1 = makeList(gbChannels, "cbZeroPosition1", zeroItems(), 5);
+    cbZeroPosition0 = MakeList(gbChannels, "cbZeroPosition0", zeroItems(), 5);
+    cbZeroPosition1 = MakeList(gbChannels, "cbZeroPosition1", zeroItems(), 5);
     chDrawZeroLine0 = makeCheck(gbChannels, "chDrawZeroLine0", QString());
     chDrawZeroLine1 = makeCheck(gbChannels, "chDrawZeroLine1", QString());
     int row = 0;
@@ -105,16 +97,16 @@ TfmScopeParams::TfmScopeParams(bool voltage, QWidget *owner) : QDialog(owner)
         QStringList gains;
         for (const ScopeGain &gain : ScopeGains())
             gains.append(QString::fromLatin1(gain.text));
-        cbGain0 = makeList(gbChannels, "cbGain0", gains, 2);
-        cbGain1 = makeList(gbChannels, "cbGain1", gains, 2);
+        cbGain0 = MakeList(gbChannels, "cbGain0", gains, 2);
+        cbGain1 = MakeList(gbChannels, "cbGain1", gains, 2);
         addRow(QStringLiteral("&Чувствительность канала, В/дел :"), cbGain0, cbGain1);
     }
     addRow(QStringLiteral("&Отображение сигнала :"), chDrawSignal0, chDrawSignal1);
     addRow(QStringLiteral("&Положение нулевой линии :"), cbZeroPosition0, cbZeroPosition1);
     addRow(QStringLiteral("Отображение &нулевой линии :"), chDrawZeroLine0, chDrawZeroLine1);
     if (voltage) {
-        cbSignalType0 = makeList(gbChannels, "cbSignalType0", {"Постоянный", "Переменнный"}, 0);
-        cbSignalType1 = makeList(gbChannels, "cbSignalType1", {"Постоянный", "Переменный"}, 0);
+        cbSignalType0 = MakeList(gbChannels, "cbSignalType0", {"Постоянный", "Переменнный"}, 0);
+        cbSignalType1 = MakeList(gbChannels, "cbSignalType1", {"Постоянный", "Переменный"}, 0);
         addRow(QStringLiteral("&Вид  сигнала :"), cbSignalType0, cbSignalType1);
     }
     layout->addWidget(gbChannels);

@@ -1,5 +1,6 @@
 #include "sensors/SweepScopeWindow.h"
 
+#include "catalogue/NameValueList.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
@@ -31,6 +32,18 @@ void TfmSweepScope::OnGetFreq(const QString &command, const QString &reply, bool
 {
     TfmDatMeasureMDI::OnGetFreq(command, reply, handled);
     UpdateXRange();
+}
+
+void TfmSweepScope::ApplyWorkTrigger(const tNameValueList &p)
+{
+    TfmScopeParams &params = ScopeParams();
+    ApplyWorkItem(params.cbMode, p, "Mode", 0);
+    ApplyWorkItem(params.cbFreq, p, "TimePerCell", 0);
+    ApplyWorkItem(params.cbChStartup, p, "StartChannel", 0);
+    if (p.HasName(QStringLiteral("StartLevel")))
+        params.cbStartupLevel->setEditText(p.Value(QStringLiteral("StartLevel")));
+    ApplyWorkItem(params.cbSignalType, p, "StartDrection", 0);
+    ApplyWorkItem(params.cbStartupPos, p, "StartPosition", 0);
 }
 
 void TfmSweepScope::ApplySetupPlan(const ScopeSettings &settings, const ScopeSetupPlan &plan, double zero0,

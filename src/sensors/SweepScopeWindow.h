@@ -45,6 +45,9 @@ protected:
     // starts assembling sweeps of the planned size.
     void ApplySetupPlan(const ScopeSettings &settings, const ScopeSetupPlan &plan, double zero0,
                         double zero1);
+    // The work's sweep and trigger choices (mode, time per division, trigger channel, level,
+    // edge and position) into the settings dialog.
+    void ApplyWorkTrigger(const tNameValueList &params);
     // A click with the level markers off: the right button sets the reference time marker, the
     // left one the time marker with both channels' values read off at it.
     void TimeMarkerClick(Qt::MouseButton button, int px);

@@ -44,9 +44,12 @@ XYLine *makeLine(XYPlot *plot, const QString &name)
     return line;
 }
 
-LineMarker *makeMarker(XYPlot *plot, const QString &name, PlotColor color)
+} // namespace
+
+LineMarker *TfmTwoChannel::MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
+                                      LineMarker::Orientation orientation)
 {
-    auto *marker = new LineMarker(plot, LineMarker::Vertical);
+    auto *marker = new LineMarker(plot, orientation);
     marker->setObjectName(name);
     marker->SetPenColor(color);
     marker->SetPenWidth(2);
@@ -54,10 +57,8 @@ LineMarker *makeMarker(XYPlot *plot, const QString &name, PlotColor color)
     return marker;
 }
 
-} // namespace
-
 TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *parent)
-    : TfmDatCMeasureMDI(parent), m_d(descriptor)
+    : TfmDatCMeasureMDI(parent), m_d(descriptor), m_queries(*this, QString::fromLatin1(descriptor.ChannelKey))
 {
     XMin = m_d.XMinDefault;
     XMax = m_d.XMaxDefault;
@@ -106,12 +107,12 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
     LineFX = makeLine(PlotFX, QStringLiteral("LineFX"));
     LineF = makeLine(PlotF, QStringLiteral("LineF"));
     LineX = makeLine(PlotX, QStringLiteral("LineX"));
-    LineMarkerFX = makeMarker(PlotFX, QStringLiteral("LineMarkerFX"), PlotColors::Yellow);
-    StaticMarkerFX = makeMarker(PlotFX, QStringLiteral("StaticMarkerFX"), PlotColors::Lime);
-    LineMarkerF = makeMarker(PlotF, QStringLiteral("LineMarkerF"), PlotColors::Yellow);
-    StaticMarkerF = makeMarker(PlotF, QStringLiteral("StaticMarkerF"), PlotColors::Lime);
-    LineMarkerX = makeMarker(PlotX, QStringLiteral("LineMarkerX"), PlotColors::Yellow);
-    StaticMarkerX = makeMarker(PlotX, QStringLiteral("StaticMarkerX"), PlotColors::Lime);
+    LineMarkerFX = MakeMarker(PlotFX, QStringLiteral("LineMarkerFX"), PlotColors::Yellow);
+    StaticMarkerFX = MakeMarker(PlotFX, QStringLiteral("StaticMarkerFX"), PlotColors::Lime);
+    LineMarkerF = MakeMarker(PlotF, QStringLiteral("LineMarkerF"), PlotColors::Yellow);
+    StaticMarkerF = MakeMarker(PlotF, QStringLiteral("StaticMarkerF"), PlotColors::Lime);
+    LineMarkerX = MakeMarker(PlotX, QStringLiteral("LineMarkerX"), PlotColors::Yellow);
+    StaticMarkerX = MakeMarker(PlotX, QStringLiteral("StaticMarkerX"), PlotColors::Lime);
     bb0 = new QPushButton(QStringLiteral(">>"), PlotFX);
     bb0->setObjectName(QStringLiteral("bb0"));
     bb0->setFixedSize(32, 24);
@@ -165,7 +166,7 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
 
 void TfmTwoChannel::SwitchChannel(int n)
 {
-    SendCommand(QString::fromLatin1(m_d.ChannelKey) + u'=' + QString::number(n), 0);
+    m_queries.Select(n);
 }
 
 void TfmTwoChannel::SendExtraQueries()
@@ -182,26 +183,14 @@ void TfmTwoChannel::SendQueries(const std::vector<std::pair<const char *, int>> 
 void TfmTwoChannel::Init()
 {
     TfmDatMeasureMDI::Init();
-    SendCommand(QStringLiteral("ADC_REF"), 39);
-    SendCommand(QStringLiteral("ADC_DROP"), 39);
-    for (int n = 0; n < 2; ++n) {
-        SwitchChannel(n);
-        SendCommand(QStringLiteral("MODE=?"), 1);
-        SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-        SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-        SendCommand(QStringLiteral("TABLE=?"), 1);
-        SendExtraQueries();
-    }
+    m_queries.SendInit([this] { SendExtraQueries(); });
 }
 
 void TfmTwoChannel::cbChannelChange()
 {
-    SwitchChannel(cbChannel->currentIndex());
-    SendQueries(m_d.ChannelChangeLead);
-    SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-    SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-    SendCommand(QStringLiteral("TABLE=?"), 1);
-    SendQueries(m_d.ChannelChangeExtras);
+    m_queries.SendChange(
+        cbChannel->currentIndex(), [this] { SendQueries(m_d.ChannelChangeLead); },
+        [this] { SendQueries(m_d.ChannelChangeExtras); });
 }
 
 void TfmTwoChannel::setChannelCombo(int n)
@@ -211,68 +200,46 @@ void TfmTwoChannel::setChannelCombo(int n)
         cbChannel->setCurrentIndex(n);
 }
 
+void TfmTwoChannel::takeChannel(const QString &text, bool &handled)
+{
+    const std::optional<int> n = SubChannelQueries::Number(text, 255);
+    if (!n)
+        return;
+    Channel = quint8(*n);
+    handled = true;
+    setChannelCombo(*n);
+}
+
 void TfmTwoChannel::OnSetChannel(const QString &command, const QString &, bool &handled)
 {
     const int eq = command.indexOf(u'=');
-    if (eq < 0)
-        return;
-    bool ok = false;
-    const int n = command.mid(eq + 1).trimmed().toInt(&ok);
-    if (!ok || n < 0 || n > 255)
-        return;
-    Channel = quint8(n);
-    handled = true;
-    setChannelCombo(n);
+    if (eq >= 0)
+        takeChannel(command.mid(eq + 1), handled);
 }
 
 void TfmTwoChannel::OnGetChannel(const QString &, const QString &reply, bool &handled)
 {
-    bool ok = false;
-    const int n = reply.trimmed().toInt(&ok);
-    if (!ok || n < 0 || n > 255)
-        return;
-    Channel = quint8(n);
-    handled = true;
-    setChannelCombo(n);
+    takeChannel(reply, handled);
 }
 
 void TfmTwoChannel::OnMode(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        const QSignalBlocker block(cbInterpol);
-        if (reply == QLatin1String("A"))
-            cbInterpol->setCurrentIndex(Adc);
-        else if (reply == QLatin1String("L"))
-            cbInterpol->setCurrentIndex(Linear);
-        else if (reply == QLatin1String("S"))
-            cbInterpol->setCurrentIndex(Spline);
-    }
-    const int shown = cbChannel->currentIndex();
-    if (shown == 0 || shown == 1) {
-        for (int n : {1 - shown, shown}) {
-            SwitchChannel(n);
-            SendCommand(QStringLiteral("MIN_VALUE=?"), 39);
-            SendCommand(QStringLiteral("MAX_VALUE=?"), 39);
-            SendQueries(m_d.ModeExtras);
-        }
-    }
-    SendCommand(QStringLiteral("MIN_FREQ=?"), 39);
-    SendCommand(QStringLiteral("MAX_FREQ=?"), 39);
-    SendCommand(QStringLiteral("FREQ=?"), 39);
+    ShowModeReply(reply);
+    m_queries.SendModeRereads(cbChannel->currentIndex(), [this] { SendQueries(m_d.ModeExtras); });
     handled = true;
 }
 
 void TfmTwoChannel::OnGetMinValue(const QString &, const QString &reply, bool &handled)
 {
-    onLimit(reply, handled, false);
+    OnLimit(reply, handled, false);
 }
 
 void TfmTwoChannel::OnGetMaxValue(const QString &, const QString &reply, bool &handled)
 {
-    onLimit(reply, handled, true);
+    OnLimit(reply, handled, true);
 }
 
-void TfmTwoChannel::onLimit(const QString &reply, bool &handled, bool isMax)
+void TfmTwoChannel::OnLimit(const QString &reply, bool &handled, bool isMax)
 {
     if (const std::optional<double> limit = LimitOfReply(reply, isMax)) {
         const double value = *limit;
@@ -413,6 +380,11 @@ void TfmTwoChannel::AddData(const std::vector<double> &values, quint8 channel)
                       PlotX->LeftAxis()->Caption() + QStringLiteral(" = ") +
                       FormatFloat(FormatY1, LineFX->X(last), DecimalSeparator()));
     }
+    FitTimeLines(XMin, XMax);
+}
+
+void TfmTwoChannel::FitTimeLines(double xLow, double xHigh)
+{
     if (LineF->Count() > 0) {
         const int last = LineF->Count() - 1;
         FitXAxis(LineF, LineF->X(last));
@@ -421,9 +393,10 @@ void TfmTwoChannel::AddData(const std::vector<double> &values, quint8 channel)
     if (LineX->Count() > 0) {
         const int last = LineX->Count() - 1;
         FitXAxis(LineX, LineX->X(last));
+        // FitYAxis scales its steps by the stored Y range; here that is the X quantity's.
         const double minY = MinY, maxY = MaxY;
-        MinY = XMin;
-        MaxY = XMax;
+        MinY = xLow;
+        MaxY = xHigh;
         FitYAxis(LineX, LineX->Y(last));
         MinY = minY;
         MaxY = maxY;
@@ -434,7 +407,7 @@ void TfmTwoChannel::GetDataAsText(QStringList &lines)
 {
     lines.append(QStringLiteral("t, с\t") + PlotF->LeftAxis()->Caption() + u'\t' +
                  PlotX->LeftAxis()->Caption());
-    for (int i = 0; i < LineF->Count(); ++i)
+    for (int i = 0; i < LineF->Count() && i < LineX->Count(); ++i)
         lines.append(FormatFloat(FormatX, LineF->X(i), DecimalSeparator()) + u'\t' +
                      FormatFloat(FormatY, LineF->Y(i), DecimalSeparator()) + u'\t' +
                      FormatFloat(FormatY1, LineX->Y(i), DecimalSeparator()));

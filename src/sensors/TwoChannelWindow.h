@@ -4,12 +4,13 @@
 // block into points of a quantity F (channel 0) against a quantity X (channel 1), shown on an
 // F(X) page and on a time page with F(t) above X(t). Members differ only by their descriptor.
 #include "measure/DatCMeasureMDIFM.h"
+#include "platform/plot/LineMarker.h"
 #include "sensors/ChannelPairing.h"
+#include "sensors/SubChannelQueries.h"
 
 #include <utility>
 #include <vector>
 
-class LineMarker;
 class PlotAxis;
 class QComboBox;
 class QLabel;
@@ -131,14 +132,24 @@ protected:
     // the earliest of equal candidates; -1 for an empty line.
     static int NearestPoint(const XYLine *line, double x, double y, bool both);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A hidden marker of width 2.
+    static LineMarker *MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
+                                  LineMarker::Orientation orientation = LineMarker::Vertical);
+    // A MIN_VALUE=?/MAX_VALUE=? reply of the channel selected last.
+    virtual void OnLimit(const QString &reply, bool &handled, bool isMax);
+    // Keeps the last points of the time lines in view; the X(t) line's values against the
+    // range xLow..xHigh of the X quantity.
+    void FitTimeLines(double xLow, double xHigh);
+
+    ChannelPairing m_pairing;
 
 private:
-    void onLimit(const QString &reply, bool &handled, bool isMax);
+    void takeChannel(const QString &text, bool &handled);
     void applyLimits();
     void setChannelCombo(int n);
     void setYAxisActions();
 
     const TwoChannelDescriptor &m_d;
-    ChannelPairing m_pairing;
+    SubChannelQueries m_queries;
     bool m_measuring = false;
 };

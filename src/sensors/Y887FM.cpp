@@ -41,16 +41,6 @@ const TwoChannelDescriptor y887{
     .PostsStoredPoint = false,
 };
 
-LineMarker *horizontalMarker(XYPlot *plot, const QString &name, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, LineMarker::Horizontal);
-    marker->setObjectName(name);
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
-}
-
 } // namespace
 
 TfmY887::TfmY887(QWidget *parent) : TfmTwoChannel(y887, parent)
@@ -77,8 +67,10 @@ TfmY887::TfmY887(QWidget *parent) : TfmTwoChannel(y887, parent)
     LineC->SetPenColor(PlotColors::Teal);
     LineC->SetPenWidth(2);
     LineC->SetActive(false);
-    hStaticMarkerX = horizontalMarker(PlotX, QStringLiteral("hStaticMarkerX"), PlotColors::Blue);
-    hLineMarkerX = horizontalMarker(PlotX, QStringLiteral("hLineMarkerX"), PlotColors::Fuchsia);
+    hStaticMarkerX =
+        MakeMarker(PlotX, QStringLiteral("hStaticMarkerX"), PlotColors::Blue, LineMarker::Horizontal);
+    hLineMarkerX =
+        MakeMarker(PlotX, QStringLiteral("hLineMarkerX"), PlotColors::Fuchsia, LineMarker::Horizontal);
 
     // One time axis for both plots: a zoom or pan of either moves the other.
     connect(PlotF->BottomAxis(), &PlotAxis::Changed, this, [this] { mirrorTimeAxis(PlotF, PlotX); });
@@ -105,17 +97,7 @@ bool TfmY887::eventFilter(QObject *watched, QEvent *event)
     return TfmTwoChannel::eventFilter(watched, event);
 }
 
-void TfmY887::OnGetMinValue(const QString &, const QString &reply, bool &handled)
-{
-    onLimit(reply, handled, false);
-}
-
-void TfmY887::OnGetMaxValue(const QString &, const QString &reply, bool &handled)
-{
-    onLimit(reply, handled, true);
-}
-
-void TfmY887::onLimit(const QString &reply, bool &handled, bool isMax)
+void TfmY887::OnLimit(const QString &reply, bool &handled, bool isMax)
 {
     if (const std::optional<double> limit = LimitOfReply(reply, isMax)) {
         const double value = *limit;
@@ -205,32 +187,7 @@ void TfmY887::AddData(const std::vector<double> &values, quint8 channel)
                       FormatFloat(FormatY, LineF->Y(LineF->Count() - 1), point) + u'\t' +
                       PlotX->LeftAxis()->Caption() + QStringLiteral(" = ") +
                       FormatFloat(FormatY1, LineX->Y(LineX->Count() - 1), point));
-    if (LineF->Count() > 0) {
-        const int last = LineF->Count() - 1;
-        FitXAxis(LineF, LineF->X(last));
-        FitYAxis(LineF, LineF->Y(last));
-    }
-    if (LineX->Count() > 0) {
-        const int last = LineX->Count() - 1;
-        FitXAxis(LineX, LineX->X(last));
-        const double minY = MinY, maxY = MaxY;
-        MinY = PulseMin;
-        MaxY = PulseMax;
-        FitYAxis(LineX, LineX->Y(last));
-        MinY = minY;
-        MaxY = maxY;
-    }
-}
-
-void TfmY887::GetDataAsText(QStringList &lines)
-{
-    const QChar point = DecimalSeparator();
-    lines.append(QStringLiteral("t, с\t") + PlotF->LeftAxis()->Caption() + u'\t' +
-                 PlotX->LeftAxis()->Caption());
-    for (int i = 0; i < LineF->Count() && i < LineX->Count(); ++i)
-        lines.append(FormatFloat(FormatX, LineF->X(i), point) + u'\t' +
-                     FormatFloat(FormatY, LineF->Y(i), point) + u'\t' +
-                     FormatFloat(FormatY1, LineX->Y(i), point));
+    FitTimeLines(PulseMin, PulseMax);
 }
 
 void TfmY887::PlotAxisZoom(XYPlot *plot, PlotAxis *axis)

@@ -24,13 +24,10 @@ public:
     void StopMeasure() override;
     void InitExperiment(const tMySensor &sensor) override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
-    void GetDataAsText(QStringList &lines) override;
     void SetXRange(double min, double max) override;
     // The pressure range: stored and shown on the pressure plot (limits of the pulsation
     // channel go to the pulsation plot through the limit replies).
     void SetYRange(double min, double max) override;
-    void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
-    void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
 
     void PlotMouseUp(XYPlot *plot, Qt::MouseButton button, int x, int y) override;
     void PlotDblClick(XYPlot *plot) override;
@@ -46,13 +43,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Limits of the pulsation channel go to the pulsation plot, not to the X quantity.
+    void OnLimit(const QString &reply, bool &handled, bool isMax) override;
 
 private:
-    void onLimit(const QString &reply, bool &handled, bool isMax);
     void mirrorTimeAxis(XYPlot *from, XYPlot *to);
     void showMarkers(int i, bool line);
 
-    ChannelPairing m_pairing;
     bool m_running = false;
     bool m_mirroring = false;
 };
