@@ -2,6 +2,7 @@
 
 #include "core/AppParams.h"
 #include "core/LogFile.h"
+#include "measure/BlockMeans.h"
 #include "measure/MeasureModes.h"
 #include "measure/PresentationFeeds.h"
 #include "platform/plot/XYPlot.h"
@@ -200,19 +201,12 @@ void TfmCalibratedSensor::AddData(const std::vector<double> &values, quint8 chan
 void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
 {
     const double s = SampleSeconds();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const double mean = AverageSum / n;
-        AverageSum = 0;
+    TakeBlockMeans(*this, values, [&](double mean, int n) {
         Marks->AddMean(mean, (Line0->Count() * n + 0.5 * n) * s);
         if (auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes() ? modes()->PresentationWindow() : nullptr))
             fieldMap->SetB(mean);
         SetStatusText(Marks->YText(mean));
-    }
+    });
 }
 
 void TfmCalibratedSensor::AddConverted(const std::vector<double> &values)

@@ -1,5 +1,6 @@
 #include "sensors/N195FM.h"
 
+#include "measure/BlockMeans.h"
 #include "platform/AppMessage.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYPlot.h"
@@ -140,16 +141,7 @@ void TfmN195::AddData(const std::vector<double> &values, quint8 channel)
     if (channel != 0)
         return;
     const int before = Line0->Count();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const double mean = AverageSum / n;
-        AverageSum = 0;
-        AddMean(mean, n);
-    }
+    TakeBlockMeans(*this, values, [this](double mean, int n) { AddMean(mean, n); });
     Marks->FollowNewPoints(before);
 }
 

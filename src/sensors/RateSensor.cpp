@@ -1,6 +1,7 @@
 #include "sensors/RateSensor.h"
 
 #include "core/Functions.h"
+#include "measure/BlockMeans.h"
 #include "measure/CalibrateFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -174,16 +175,8 @@ void TfmRateSensor::OnGetMaxValue(const QString &, const QString &reply, bool &h
 void TfmRateSensor::AddBlockMeans(const std::vector<double> &values)
 {
     const double s = SampleSeconds();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const int c = Line0->Count();
-        Line0->AddXY(c * n * s + n * s * 0.5, AverageSum / n);
-        AverageSum = 0;
-    }
+    TakeBlockMeans(*this, values,
+                   [&](double mean, int n) { Line0->AddXY(Line0->Count() * n * s + n * s * 0.5, mean); });
 }
 
 void TfmRateSensor::AddData(const std::vector<double> &values, quint8 channel)
