@@ -51,14 +51,7 @@ void TfmCalibratedSensor::Plot0MouseUp(Qt::MouseButton button, int x, int y)
         SetStatusText(Marks->YText(py));
         return;
     }
-    const int index = Line0->NearestByX(xc);
-    if (button == Qt::LeftButton) {
-        Marks->PlaceLineMarker(index);
-        BroadcastMarker(LineMarker0);
-    } else if (button == Qt::RightButton) {
-        Marks->PlaceStaticMarker(index);
-        BroadcastMarker(StaticMarker0);
-    }
+    Marks->Click(button, Line0->NearestByX(xc));
 }
 
 void TfmCalibratedSensor::SyncStaticMarker(LineMarker *marker)

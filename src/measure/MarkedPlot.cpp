@@ -119,6 +119,17 @@ void tMarkedPlot::PlaceStaticMarker(int index)
     m_parts.label->show();
 }
 
+void tMarkedPlot::Click(Qt::MouseButton button, int index)
+{
+    if (button == Qt::LeftButton) {
+        PlaceLineMarker(index);
+        m_window.BroadcastMarker(m_parts.lineMarker);
+    } else if (button == Qt::RightButton) {
+        PlaceStaticMarker(index);
+        m_window.BroadcastMarker(m_parts.staticMarker);
+    }
+}
+
 void tMarkedPlot::SyncLineMarker(const LineMarker *marker)
 {
     if (marker && m_parts.line->Count() > 0)

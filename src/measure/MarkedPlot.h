@@ -56,6 +56,9 @@ public:
     // The line marker or the reference marker on a point, with its readout.
     void PlaceLineMarker(int index);
     void PlaceStaticMarker(int index);
+    // A click at a point: the left button places the line marker, the right one the
+    // reference; the other windows are told.
+    void Click(Qt::MouseButton button, int index);
     // A marker moved in another window, on the nearest point; nothing without points.
     void SyncLineMarker(const LineMarker *marker);
     void SyncStaticMarker(const LineMarker *marker);

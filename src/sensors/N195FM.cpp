@@ -158,14 +158,7 @@ void TfmN195::Plot0MouseUp(Qt::MouseButton button, int x, int)
     // Markers sit on points; an empty line has none.
     if (bb0->isHidden() || Line0->Count() == 0)
         return;
-    const int index = Line0->NearestByX(Plot0->BottomAxis()->PixelToValue(x));
-    if (button == Qt::LeftButton) {
-        Marks->PlaceLineMarker(index);
-        BroadcastMarker(LineMarker0);
-    } else if (button == Qt::RightButton) {
-        Marks->PlaceStaticMarker(index);
-        BroadcastMarker(StaticMarker0);
-    }
+    Marks->Click(button, Line0->NearestByX(Plot0->BottomAxis()->PixelToValue(x)));
 }
 
 void TfmN195::SyncStaticMarker(LineMarker *marker)
