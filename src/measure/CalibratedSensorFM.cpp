@@ -2,34 +2,22 @@
 
 #include "core/AppParams.h"
 #include "core/LogFile.h"
-#include "measure/AutoAddLink.h"
+#include "measure/BlockMeans.h"
 #include "measure/MeasureModes.h"
 #include "measure/PresentationFeeds.h"
-#include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
-
-LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, orientation);
-    marker->setObjectName(QString::fromLatin1(name));
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
-}
 
 // Left-axis captions of models whose sensor names neither its quantity nor its units.
 struct ModelCaption {
@@ -84,16 +72,15 @@ TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(pa
     Line0->SetPenWidth(2);
     Line0->SetPointSize(7);
     Line0->SetPointsVisible(false);
-    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
     LineMarker0->SetDrawnAfterSeries(true);
-    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
-    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
-    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hLineMarker0 = NewPlotMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+    hStaticMarker0 = NewPlotMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
 
     lbData = new QLabel(cbMDI);
     lbData->setObjectName(QStringLiteral("lbData"));
     lbData->hide();
-    lbData->installEventFilter(this);
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));
     sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
@@ -115,7 +102,7 @@ TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(pa
     bb0->setToolTip(QStringLiteral("Передать точку в таблицу"));
     bb0->setFixedSize(32, 24);
     bb0->hide();
-    Plot0->installEventFilter(this);
+    Marks = new tMarkedPlot(*this, {Plot0, Line0, LineMarker0, StaticMarker0, lbData, bb0});
 
     Blocks.Start({Deflection, PacketCount, Timeout});
 
@@ -123,30 +110,8 @@ TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(pa
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
                 Guarded([&] { Plot0MouseUp(button, x, y); });
             });
-    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { Plot0DblClick(); });
-    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { Plot0AxisZoom(axis); });
     connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     connect(sbAutoMinMax, &QToolButton::clicked, this, [this] { sbAutoMinMaxClick(); });
-}
-
-QString TfmCalibratedSensor::LeftCaption() const
-{
-    return Plot0->LeftAxis()->Caption();
-}
-
-QString TfmCalibratedSensor::BottomCaption() const
-{
-    return Plot0->BottomAxis()->Caption();
-}
-
-QString TfmCalibratedSensor::Fx(double value) const
-{
-    return FormatFloat(FormatX, value, DecimalSeparator());
-}
-
-QString TfmCalibratedSensor::Fy(double value) const
-{
-    return FormatFloat(FormatY, value, DecimalSeparator());
 }
 
 void TfmCalibratedSensor::Init()
@@ -184,18 +149,7 @@ void TfmCalibratedSensor::StartMeasure()
         marker->SetTag(0);
     }
     bb0->hide();
-    const bool keep = modes() && modes()->ContinueCurve();
-    if (keep && Line0->Count() > 0) {
-        // The page of the X range that holds the last point.
-        const double span = MaxX - MinX;
-        const double k = span > 0 ? std::trunc(Line0->X(Line0->Count() - 1) / span) : 0;
-        Plot0->BottomAxis()->SetMinMax(k * span, (k + 1) * span);
-    } else {
-        if (!keep)
-            Line0->Clear();
-        Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-    }
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    Marks->StartPage();
     Plot0->SetZoomEnabled(false);
     Plot0->SetPanEnabled(false);
     Timeout = std::min(Timeout, MaxTimeout());
@@ -247,43 +201,12 @@ void TfmCalibratedSensor::AddData(const std::vector<double> &values, quint8 chan
 void TfmCalibratedSensor::AddMeans(const std::vector<double> &values)
 {
     const double s = SampleSeconds();
-    const int mode = modes() ? modes()->MeasureMode() : MeasureMode::Time;
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const double mean = AverageSum / n;
-        AverageSum = 0;
-        const int c = Line0->Count();
-        double x = 0;
-        switch (mode) {
-        case MeasureMode::Time:
-        case MeasureMode::OneOfOther:
-        case MeasureMode::OneOfOtherByPress:
-            Line0->AddXY((c * n + 0.5 * n) * s, mean);
-            break;
-        case MeasureMode::ByPress:
-        case MeasureMode::VariableStep: {
-            const bool stored = modes()->TakeSavePoint(x, quint8(Tag), 0);
-            if (c == 0 || stored)
-                Line0->AddXY(x, mean);
-            else // the newest point follows the live value until the user stores it
-                Line0->SetXY(c - 1, x, mean);
-            break;
-        }
-        case MeasureMode::TypedAbscissa:
-            if (modes()->TakeSavePoint(x, quint8(Tag), 0))
-                Line0->AddXY(x, mean);
-            break;
-        default:
-            break;
-        }
+    TakeBlockMeans(*this, values, [&](double mean, int n) {
+        Marks->AddMean(mean, (Line0->Count() * n + 0.5 * n) * s);
         if (auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes() ? modes()->PresentationWindow() : nullptr))
             fieldMap->SetB(mean);
-        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(mean));
-    }
+        SetStatusText(Marks->YText(mean));
+    });
 }
 
 void TfmCalibratedSensor::AddConverted(const std::vector<double> &values)
@@ -298,7 +221,7 @@ void TfmCalibratedSensor::AddConverted(const std::vector<double> &values)
             continue;
         for (const auto &[x, y] : points)
             Line0->AddXY(x, y);
-        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(Line0->Y(Line0->Count() - 1)));
+        SetStatusText(Marks->YText(Line0->Y(Line0->Count() - 1)));
     }
 }
 
@@ -325,18 +248,8 @@ void TfmCalibratedSensor::AfterPoints(int before)
     if (Line0->Count() == 0)
         return;
     FeedTwoTemperature();
-    const int last = Line0->Count() - 1;
-    // Each new point goes to the processing table once: a block of several points sends
-    // them all, a block without a new point sends none again.
-    if (AutoAddActive()) {
-        for (int i = before; i <= last; ++i) {
-            LineMarker0->SetTag(i);
-            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
-        }
-    }
-    LineMarker0->SetTag(last);
-    FitXAxis(Line0, Line0->X(last));
-    FitYAxis(Line0, Line0->Y(last));
+    // A block of several points sends them all, a block without a new point none again.
+    Marks->FollowNewPoints(before);
 }
 
 bool TfmCalibratedSensor::GetCurrentValue(int channel, double &value)

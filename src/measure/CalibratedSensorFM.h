@@ -6,9 +6,9 @@
 // After a run, clicks place the line and reference markers and read the points out; the
 // table button sends the marked point to the processing table.
 #include "measure/DatCMeasureMDIFM.h"
+#include "measure/MarkedPlot.h"
 #include "measure/PresentationHost.h"
 
-class LineMarker;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -30,7 +30,8 @@ public:
     QLabel *lbData = nullptr;             // the marker readout
     QToolButton *sbMarker = nullptr;      // horizontal markers while down; hidden
     QToolButton *sbAutoMinMax = nullptr;
-    QPushButton *bb0 = nullptr; // point to the processing table; shown while idle
+    QPushButton *bb0 = nullptr;   // point to the processing table; shown while idle
+    tMarkedPlot *Marks = nullptr; // readouts and placing of LineMarker0 and StaticMarker0
 
     // The program-side averaging (mode "АЦП (с калибровкой)").
     tAdaptiveBlocks Blocks;
@@ -58,15 +59,14 @@ public:
 
     // A click at plot pixel (x, y).
     virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y);
-    void Plot0DblClick();
-    void Plot0AxisZoom(PlotAxis *axis);
-    void lbDataDblClick();
+    void Plot0DblClick() { Marks->PopAxisRanges(); }
+    void Plot0AxisZoom(PlotAxis *axis) { PushAxisRange(axis); }
+    void lbDataDblClick() { Marks->CopyReadout(); }
     void bb0Click();
-    void FormResize();
+    void FormResize() { Marks->PlaceButton(); }
     void sbAutoMinMaxClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Raw ADC samples through the table in jump-adaptive blocks (mode "АЦП (с калибровкой)").
     void AddConverted(const std::vector<double> &values);
     // One raw sample as AddConverted plots it; windows that shift their values do it here.
@@ -76,13 +76,6 @@ private:
     void AddMeans(const std::vector<double> &values);
     void AfterPoints(int before);
     void FeedTwoTemperature();
-    QString LeftCaption() const;
-    QString BottomCaption() const;
-    QString Fx(double value) const;
-    QString Fy(double value) const;
-    void ShowLineReadout(int index);
-    void PlaceLineMarker(int index);
-    void PlaceStaticMarker(int index);
     void SetActionsEnabled(bool on);
     bool TwoTemperatureShown() const;
 };

@@ -5,42 +5,9 @@
 #include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
 
-#include <QClipboard>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <algorithm>
-
-void TfmCalibratedSensor::ShowLineReadout(int index)
-{
-    const double x = Line0->X(index), y = Line0->Y(index);
-    lbData->setText(LeftCaption() + QStringLiteral(" = ") + Fy(y) + QStringLiteral("\r\n") + BottomCaption() +
-                    QStringLiteral(" = ") + Fx(x) + QStringLiteral("\r\nd") + BottomCaption() +
-                    QStringLiteral(" = ") + Fx(x - StaticMarker0->Position()));
-    lbData->show();
-    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(y));
-}
-
-void TfmCalibratedSensor::PlaceLineMarker(int index)
-{
-    LineMarker0->SetPosition(Line0->X(index));
-    LineMarker0->SetVisible(true);
-    LineMarker0->SetTag(index);
-    ShowLineReadout(index);
-}
-
-void TfmCalibratedSensor::PlaceStaticMarker(int index)
-{
-    StaticMarker0->SetPosition(Line0->X(index));
-    StaticMarker0->SetVisible(true);
-    StaticMarker0->SetTag(index);
-    LineMarker0->SetVisible(true);
-    lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
-                    Fx(LineMarker0->Position() - StaticMarker0->Position()));
-    lbData->show();
-}
 
 void TfmCalibratedSensor::Plot0MouseUp(Qt::MouseButton button, int x, int y)
 {
@@ -48,26 +15,23 @@ void TfmCalibratedSensor::Plot0MouseUp(Qt::MouseButton button, int x, int y)
         return;
     const double xc = Plot0->BottomAxis()->PixelToValue(x);
     const double yc = Plot0->LeftAxis()->PixelToValue(y);
-    const QString ycap = LeftCaption();
 
     if (sbMarker->isChecked()) {
         if (button == Qt::LeftButton) {
             hLineMarker0->SetPosition(yc);
             hLineMarker0->SetVisible(true);
             lbData->setText(hStaticMarker0->Visible()
-                                ? QStringLiteral(" d") + ycap + QStringLiteral(" = ") +
-                                      Fy(yc - hStaticMarker0->Position())
-                                : QStringLiteral(" ") + ycap + QStringLiteral(" = ") + Fy(yc));
+                                ? QStringLiteral(" d") + Marks->YText(yc - hStaticMarker0->Position())
+                                : QStringLiteral(" ") + Marks->YText(yc));
         } else if (button == Qt::RightButton) {
             hStaticMarker0->SetPosition(yc);
             hStaticMarker0->SetVisible(true);
             lbData->setText(hLineMarker0->Visible()
-                                ? QStringLiteral(" d") + ycap + QStringLiteral(" = ") +
-                                      Fy(hLineMarker0->Position() - yc)
-                                : QStringLiteral(" ") + ycap + QStringLiteral(" = ") + Fy(yc));
+                                ? QStringLiteral(" d") + Marks->YText(hLineMarker0->Position() - yc)
+                                : QStringLiteral(" ") + Marks->YText(yc));
         }
         lbData->show();
-        SetStatusText(ycap + QStringLiteral(" = ") + Fy(yc));
+        SetStatusText(Marks->YText(yc));
         return;
     }
 
@@ -78,39 +42,26 @@ void TfmCalibratedSensor::Plot0MouseUp(Qt::MouseButton button, int x, int y)
     if (button == Qt::RightButton && xc < Plot0->BottomAxis()->Min() && lineIndex >= 0 &&
         lineIndex < Line0->Count()) {
         // On the vertical axis: the reference goes back to 0.
-        StaticMarker0->SetVisible(false);
-        StaticMarker0->SetPosition(0);
-        StaticMarker0->SetTag(0);
+        Marks->ResetStaticMarker();
         const double px = LineMarker0->Position();
         const double py = Line0->Y(lineIndex);
-        lbData->setText(ycap + QStringLiteral(" = ") + Fy(py) + QStringLiteral("\r\n") + BottomCaption() +
-                        QStringLiteral(" = ") + Fx(px) + QStringLiteral("\r\nd") + BottomCaption() +
-                        QStringLiteral(" = ") + Fx(px));
+        lbData->setText(Marks->YText(py) + QStringLiteral("\r\n") + Marks->XText(px, px));
         BroadcastMarker(StaticMarker0);
         lbData->show();
-        SetStatusText(ycap + QStringLiteral(" = ") + Fy(py));
+        SetStatusText(Marks->YText(py));
         return;
     }
-    const int index = Line0->NearestByX(xc);
-    if (button == Qt::LeftButton) {
-        PlaceLineMarker(index);
-        BroadcastMarker(LineMarker0);
-    } else if (button == Qt::RightButton) {
-        PlaceStaticMarker(index);
-        BroadcastMarker(StaticMarker0);
-    }
+    Marks->Click(button, Line0->NearestByX(xc));
 }
 
 void TfmCalibratedSensor::SyncStaticMarker(LineMarker *marker)
 {
-    if (marker && Line0->Count() > 0)
-        PlaceStaticMarker(Line0->NearestByX(marker->Position()));
+    Marks->SyncStaticMarker(marker);
 }
 
 void TfmCalibratedSensor::SyncLineMarker(LineMarker *marker)
 {
-    if (marker && Line0->Count() > 0)
-        PlaceLineMarker(Line0->NearestByX(marker->Position()));
+    Marks->SyncLineMarker(marker);
 }
 
 void TfmCalibratedSensor::bb0Click()
@@ -131,25 +82,9 @@ void TfmCalibratedSensor::SendPointOnSync()
 
 void TfmCalibratedSensor::GetDataAsText(QStringList &lines)
 {
-    lines.append(BottomCaption() + QLatin1Char('\t') + LeftCaption());
-    auto line = [&](int i) { lines.append(Fx(Line0->X(i)) + QLatin1Char('\t') + Fy(Line0->Y(i))); };
-    const int count = Line0->Count();
-    if (count == 0)
-        return;
-    if (!ChosenPoints.empty()) {
-        std::vector<int> chosen = ChosenPoints;
-        std::sort(chosen.begin(), chosen.end());
-        for (int i : chosen)
-            if (i >= 0 && i < count)
-                line(i);
-        return;
-    }
-    int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
-    int b = LineMarker0->Visible() ? LineMarker0->Tag() : count - 1;
-    if (a > b)
-        std::swap(a, b);
-    for (int i = std::max(0, a); i <= std::min(b, count - 1); ++i)
-        line(i);
+    lines.append(Marks->BottomCaption() + QLatin1Char('\t') + Marks->LeftCaption());
+    for (int i : ExportedPoints(ChosenPoints, Line0->Count(), LineMarker0, StaticMarker0))
+        lines.append(Marks->Fx(Line0->X(i)) + QLatin1Char('\t') + Marks->Fy(Line0->Y(i)));
 }
 
 void TfmCalibratedSensor::sbAutoMinMaxClick()
@@ -161,35 +96,4 @@ void TfmCalibratedSensor::sbAutoMinMaxClick()
     Plot0->BottomAxis()->SetMinMax(minX, maxX);
     PushAxisRange(Plot0->LeftAxis());
     Plot0->LeftAxis()->SetMinMax(minY, maxY);
-}
-
-void TfmCalibratedSensor::Plot0DblClick()
-{
-    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})
-        PopAxisRange(axis);
-}
-
-void TfmCalibratedSensor::Plot0AxisZoom(PlotAxis *axis)
-{
-    PushAxisRange(axis);
-}
-
-void TfmCalibratedSensor::lbDataDblClick()
-{
-    QGuiApplication::clipboard()->setText(lbData->text());
-}
-
-void TfmCalibratedSensor::FormResize()
-{
-    bb0->move(Plot0->width() - bb0->width() - 5, 5);
-    bb0->raise();
-}
-
-bool TfmCalibratedSensor::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Plot0 && event->type() == QEvent::Resize)
-        FormResize();
-    if (watched == lbData && event->type() == QEvent::MouseButtonDblClick)
-        lbDataDblClick();
-    return TfmDatCMeasureMDI::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "core/Functions.h"
 #include "measure/AxisFit.h"
 #include "measure/MeasureModes.h"
+#include "measure/PointPlacement.h"
 #include "measure/SensorTableEditing.h"
 #include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
@@ -396,31 +397,8 @@ bool TfmIonSelective::GetCurrentValue(int channel, double &value)
 void TfmIonSelective::placePoint(int n, double mean, int blockSize)
 {
     XYLine *line = Ch(n).Line;
-    const int mode = modes() ? modes()->MeasureMode() : MeasureMode::Time;
-    const int count = line->Count();
-    double x = 0;
-    switch (mode) {
-    case MeasureMode::Time:
-    case MeasureMode::OneOfOther:
-    case MeasureMode::OneOfOtherByPress:
-        line->AddXY((count * blockSize + 0.5 * blockSize) * Period * 0.000001, mean);
-        break;
-    case MeasureMode::ByPress:
-    case MeasureMode::VariableStep: {
-        const bool stored = modes()->TakeSavePoint(x, quint8(Tag), n);
-        if (count == 0 || stored)
-            line->AddXY(x, mean);
-        else // the newest point follows the live value until the user stores it
-            line->SetXY(count - 1, x, mean);
-        break;
-    }
-    case MeasureMode::TypedAbscissa:
-        if (modes()->TakeSavePoint(x, quint8(Tag), n))
-            line->AddXY(x, mean);
-        break;
-    default:
-        break;
-    }
+    PlacePointByMode(modes(), *line, mean, BlockMiddleTime(line->Count(), blockSize, Period * 0.000001),
+                     quint8(Tag), n);
 }
 
 void TfmIonSelective::AddData(const std::vector<double> &values, quint8 channel)

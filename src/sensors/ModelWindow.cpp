@@ -9,9 +9,6 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -19,21 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-
-LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, orientation);
-    marker->setObjectName(QString::fromLatin1(name));
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
-}
-
-} // namespace
 
 TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     : TfmDatMeasureMDI(parent), m_row(row)
@@ -61,16 +43,15 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     Line0->SetPenColor(PlotColors::Red);
     Line0->SetPenWidth(2);
     Line0->SetPointsVisible(row.PointMarks);
-    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
     LineMarker0->SetDrawnAfterSeries(true);
-    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
-    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
-    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hStaticMarker0 = NewPlotMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+    hLineMarker0 = NewPlotMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
 
     lbData = new QLabel(cbMDI);
     lbData->setObjectName(QStringLiteral("lbData"));
     lbData->hide();
-    lbData->installEventFilter(this);
     AddToControlBar(lbData);
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));
@@ -81,26 +62,14 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
     bb0->setObjectName(QStringLiteral("bb0"));
     bb0->setVisible(row.Readout != ReadoutForm::Short);
     bb0->setFixedSize(32, 24);
-    Plot0->installEventFilter(this);
     if (row.Features & ModelFeature::PointButton)
         connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+    Marks = new tMarkedPlot(*this, {Plot0, Line0, LineMarker0, StaticMarker0, lbData, bb0});
 
     connect(Plot0, &XYPlot::MouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
                 Guarded([&] { Plot0MouseUp(button, x, y); });
             });
-    connect(Plot0, &XYPlot::DoubleClicked, this, [this] { Plot0DblClick(); });
-    connect(Plot0, &XYPlot::ZoomAboutToHappen, this, [this](PlotAxis *axis) { Plot0AxisZoom(axis); });
-}
-
-QString TfmModelWindow::LeftCaption() const
-{
-    return Plot0->LeftAxis()->Caption();
-}
-
-QString TfmModelWindow::BottomCaption() const
-{
-    return Plot0->BottomAxis()->Caption();
 }
 
 QString TfmModelWindow::Formatted(const QString &pattern, double value) const
@@ -186,7 +155,7 @@ void TfmModelWindow::AddPoint(double mean)
     } else {
         Line0->AddXY(x, mean);
     }
-    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, mean));
+    SetStatusText(Marks->YText(mean));
 }
 
 void TfmModelWindow::TransferNewPoints()
@@ -235,23 +204,12 @@ void TfmModelWindow::GetDataAsText(QStringList &lines)
     auto line = [&](int i) {
         lines.append(Formatted(FormatX, Line0->X(i)) + QLatin1Char('\t') + Formatted(FormatY, Line0->Y(i)));
     };
-    if (m_row.Export == ExportForm::Plain || Line0->Count() == 0) {
+    if (m_row.Export == ExportForm::Plain) {
         for (int i = 0; i < Line0->Count(); ++i)
             line(i);
         return;
     }
-    if (!ChosenPoints.empty()) {
-        std::sort(ChosenPoints.begin(), ChosenPoints.end());
-        for (int i : ChosenPoints)
-            if (i >= 0 && i < Line0->Count())
-                line(i);
-        return;
-    }
-    int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
-    int b = LineMarker0->Visible() ? LineMarker0->Tag() : Line0->Count() - 1;
-    if (a > b)
-        std::swap(a, b);
-    for (int i = std::max(0, a); i <= std::min(b, Line0->Count() - 1); ++i)
+    for (int i : ExportedPoints(ChosenPoints, Line0->Count(), LineMarker0, StaticMarker0))
         line(i);
 }
 
@@ -285,36 +243,16 @@ void TfmModelWindow::OnGetMaxValue(const QString &command, const QString &reply,
     handled = true;
 }
 
-void TfmModelWindow::ShowLineReadout(int index)
-{
-    const double x = Line0->X(index), y = Line0->Y(index);
-    lbData->setText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, y) + QStringLiteral("\r\n") +
-                    BottomCaption() + QStringLiteral(" = ") + Formatted(FormatX, x) +
-                    QStringLiteral("\r\nd") + BottomCaption() + QStringLiteral(" = ") +
-                    Formatted(FormatX, x - StaticMarker0->Position()));
-    lbData->show();
-    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, y));
-}
-
 void TfmModelWindow::LeftReadout(int index, bool broadcast)
 {
-    LineMarker0->SetPosition(Line0->X(index));
-    LineMarker0->SetVisible(true);
-    LineMarker0->SetTag(index);
-    ShowLineReadout(index);
+    Marks->PlaceLineMarker(index);
     if (broadcast)
         BroadcastMarker(LineMarker0);
 }
 
 void TfmModelWindow::RightReadout(int index, bool broadcast)
 {
-    StaticMarker0->SetPosition(Line0->X(index));
-    StaticMarker0->SetVisible(true);
-    StaticMarker0->SetTag(index);
-    LineMarker0->SetVisible(true);
-    lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
-                    Formatted(FormatX, LineMarker0->Position() - StaticMarker0->Position()));
-    lbData->show();
+    Marks->PlaceStaticMarker(index);
     if (broadcast)
         BroadcastMarker(StaticMarker0);
 }
@@ -333,10 +271,9 @@ void TfmModelWindow::Plot0MouseUp(Qt::MouseButton button, int x, int)
         LineMarker0->SetPosition(px);
         LineMarker0->SetVisible(true);
         lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
-                        Formatted(FormatX, px) + QStringLiteral("\r\n ") + LeftCaption() +
-                        QStringLiteral(" = ") + Formatted(FormatY, py));
+                        Formatted(FormatX, px) + QStringLiteral("\r\n ") + Marks->YText(py));
         lbData->show();
-        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, py));
+        SetStatusText(Marks->YText(py));
         return;
     }
     if (m_measuring)
@@ -347,9 +284,7 @@ void TfmModelWindow::Plot0MouseUp(Qt::MouseButton button, int x, int)
         const int lineIndex = LineMarker0->Tag();
         if (m_row.Readout == ReadoutForm::FullWithReset && value < Plot0->BottomAxis()->Min() &&
             lineIndex < Line0->Count()) {
-            StaticMarker0->SetVisible(false);
-            StaticMarker0->SetPosition(0);
-            StaticMarker0->SetTag(0);
+            Marks->ResetStaticMarker();
             ShowLineReadout(lineIndex);
             BroadcastMarker(StaticMarker0);
             return;
@@ -360,43 +295,12 @@ void TfmModelWindow::Plot0MouseUp(Qt::MouseButton button, int x, int)
 
 void TfmModelWindow::SyncLineMarker(LineMarker *marker)
 {
-    if (m_row.SyncsMarkers && marker && Line0->Count() > 0)
-        LeftReadout(Line0->NearestByX(marker->Position()), false);
+    if (m_row.SyncsMarkers)
+        Marks->SyncLineMarker(marker);
 }
 
 void TfmModelWindow::SyncStaticMarker(LineMarker *marker)
 {
-    if (m_row.SyncsMarkers && marker && Line0->Count() > 0)
-        RightReadout(Line0->NearestByX(marker->Position()), false);
-}
-
-void TfmModelWindow::Plot0DblClick()
-{
-    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis(), Plot0->RightAxis(), Plot0->TopAxis()})
-        PopAxisRange(axis);
-}
-
-void TfmModelWindow::Plot0AxisZoom(PlotAxis *axis)
-{
-    PushAxisRange(axis);
-}
-
-void TfmModelWindow::lbDataDblClick()
-{
-    QGuiApplication::clipboard()->setText(lbData->text());
-}
-
-void TfmModelWindow::FormResize()
-{
-    bb0->move(Plot0->width() - bb0->width() - 5, 5);
-    bb0->raise();
-}
-
-bool TfmModelWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Plot0 && event->type() == QEvent::Resize)
-        FormResize();
-    if (watched == lbData && event->type() == QEvent::MouseButtonDblClick)
-        lbDataDblClick();
-    return TfmDatMeasureMDI::eventFilter(watched, event);
+    if (m_row.SyncsMarkers)
+        Marks->SyncStaticMarker(marker);
 }

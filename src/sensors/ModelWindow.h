@@ -3,6 +3,7 @@
 // against time, block averaging, the status readout, the markers with their readout, the
 // zoom history and the export. Model classes pass their row and add what is their own.
 #include "measure/DatMeasureMDIFM.h"
+#include "measure/MarkedPlot.h"
 #include "sensors/BlockAverager.h"
 #include "sensors/ModelWindowRow.h"
 
@@ -30,6 +31,7 @@ public:
     QLabel *lbData = nullptr;
     QToolButton *sbMarker = nullptr; // hidden
     QPushButton *bb0 = nullptr;      // point to the processing table; shown while idle
+    tMarkedPlot *Marks = nullptr;    // readouts and placing of LineMarker0 and StaticMarker0
 
     void StartMeasure() override;
     void StopMeasure() override;
@@ -53,25 +55,24 @@ public:
 
     // A click at plot pixel (x, y).
     virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y);
-    void Plot0DblClick();
-    void Plot0AxisZoom(PlotAxis *axis);
+    void Plot0DblClick() { Marks->PopAxisRanges(); }
+    void Plot0AxisZoom(PlotAxis *axis) { PushAxisRange(axis); }
     // Copies the readout label as plain text.
-    void lbDataDblClick();
+    void lbDataDblClick() { Marks->CopyReadout(); }
     // Keeps bb0 at the top right corner of the plot.
-    void FormResize();
+    void FormResize() { Marks->PlaceButton(); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Controls of the model that are locked while measuring.
     virtual void SetModelControlsEnabled(bool) {}
     // Adds one averaged point and writes the status readout.
     void AddPoint(double mean);
     // With automatic transfer on, hands the points added since the last call to the table.
     void TransferNewPoints();
-    QString LeftCaption() const;
-    QString BottomCaption() const;
+    QString LeftCaption() const { return Marks->LeftCaption(); }
+    QString BottomCaption() const { return Marks->BottomCaption(); }
     QString Formatted(const QString &pattern, double value) const;
-    void ShowLineReadout(int index);
+    void ShowLineReadout(int index) { Marks->ShowLineReadout(index); }
     void LeftReadout(int index, bool broadcast);
     void RightReadout(int index, bool broadcast);
     void SetActionsEnabled(bool on);

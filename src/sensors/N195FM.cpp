@@ -1,7 +1,6 @@
 #include "sensors/N195FM.h"
 
-#include "measure/AutoAddLink.h"
-#include "measure/MeasureModes.h"
+#include "measure/BlockMeans.h"
 #include "platform/AppMessage.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYPlot.h"
@@ -12,14 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <cmath>
 
 namespace
 {
-MeasureModeHost *modes()
-{
-    return MeasureModeHost::Get();
-}
 constexpr int SetupPollMs = 1000;
 } // namespace
 
@@ -109,17 +103,7 @@ void TfmN195::StartMeasure()
 {
     TfmDatMeasureMDI::StartMeasure();
     SetActionsEnabled(false);
-    const bool keep = modes() && modes()->ContinueCurve();
-    if (keep && Line0->Count() > 0) {
-        const double span = MaxX - MinX;
-        const double k = span > 0 ? std::trunc(Line0->X(Line0->Count() - 1) / span) : 0;
-        Plot0->BottomAxis()->SetMinMax(k * span, (k + 1) * span);
-    } else {
-        if (!keep)
-            Line0->Clear();
-        Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-    }
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    Marks->StartPage();
     for (LineMarker *marker : {LineMarker0, StaticMarker0}) {
         marker->SetVisible(false);
         marker->SetTag(0);
@@ -139,37 +123,17 @@ void TfmN195::StopMeasure()
     StaticMarker0->SetPosition(0);
     StaticMarker0->SetTag(0);
     bb0->show();
-    FormResize();
+    Marks->PlaceButton();
     TfmDatMeasureMDI::StopMeasure();
 }
 
 void TfmN195::AddMean(double mean, int n)
 {
     const double s = Period * 0.001 * 0.001;
-    const int mode = modes() ? modes()->MeasureMode() : MeasureMode::Time;
-    const int c = Line0->Count();
-    double x = 0;
-    switch (mode) {
-    case MeasureMode::ByPress:
-    case MeasureMode::VariableStep: {
-        const bool stored = modes()->TakeSavePoint(x, quint8(Tag), 0);
-        if (c == 0 || stored)
-            Line0->AddXY(x, mean);
-        else // the newest point follows the live value until the user stores it
-            Line0->SetXY(c - 1, x, mean);
-        break;
-    }
-    case MeasureMode::TypedAbscissa:
-        if (modes()->TakeSavePoint(x, quint8(Tag), 0))
-            Line0->AddXY(x, mean);
-        break;
-    default:
-        Line0->AddXY((c * n + 0.5 * n) * s, mean);
-        break;
-    }
-    const QString lastX = Line0->Count() > 0 ? Fx(Line0->X(Line0->Count() - 1)) : QString();
-    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(mean) + QLatin1Char('\t') + BottomCaption() +
-                  QStringLiteral(" = ") + lastX);
+    Marks->AddMean(mean, (Line0->Count() * n + 0.5 * n) * s);
+    const QString lastX = Line0->Count() > 0 ? Marks->Fx(Line0->X(Line0->Count() - 1)) : QString();
+    SetStatusText(Marks->YText(mean) + QLatin1Char('\t') + Marks->BottomCaption() + QStringLiteral(" = ") +
+                  lastX);
 }
 
 void TfmN195::AddData(const std::vector<double> &values, quint8 channel)
@@ -177,29 +141,8 @@ void TfmN195::AddData(const std::vector<double> &values, quint8 channel)
     if (channel != 0)
         return;
     const int before = Line0->Count();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const double mean = AverageSum / n;
-        AverageSum = 0;
-        AddMean(mean, n);
-    }
-    if (Line0->Count() == 0)
-        return;
-    const int last = Line0->Count() - 1;
-    // Each new point goes to the processing table once; a batch without one sends nothing.
-    if (AutoAddActive()) {
-        for (int i = before; i <= last; ++i) {
-            LineMarker0->SetTag(i);
-            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
-        }
-    }
-    LineMarker0->SetTag(last);
-    FitXAxis(Line0, Line0->X(last));
-    FitYAxis(Line0, Line0->Y(last));
+    TakeBlockMeans(*this, values, [this](double mean, int n) { AddMean(mean, n); });
+    Marks->FollowNewPoints(before);
 }
 
 bool TfmN195::GetCurrentValue(int, double &value)
@@ -210,60 +153,22 @@ bool TfmN195::GetCurrentValue(int, double &value)
     return true;
 }
 
-void TfmN195::ShowLineReadout(int index)
-{
-    const double x = Line0->X(index), y = Line0->Y(index);
-    lbData->setText(LeftCaption() + QStringLiteral(" = ") + Fy(y) + QStringLiteral("\r\n") + BottomCaption() +
-                    QStringLiteral(" = ") + Fx(x) + QStringLiteral("\r\nd") + BottomCaption() +
-                    QStringLiteral(" = ") + Fx(x - StaticMarker0->Position()));
-    lbData->show();
-    SetStatusText(LeftCaption() + QStringLiteral(" = ") + Fy(y));
-}
-
-void TfmN195::PlaceLineMarker(int index)
-{
-    LineMarker0->SetPosition(Line0->X(index));
-    LineMarker0->SetVisible(true);
-    LineMarker0->SetTag(index);
-    ShowLineReadout(index);
-}
-
-void TfmN195::PlaceStaticMarker(int index)
-{
-    StaticMarker0->SetPosition(Line0->X(index));
-    StaticMarker0->SetVisible(true);
-    StaticMarker0->SetTag(index);
-    LineMarker0->SetVisible(true);
-    lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
-                    Fx(LineMarker0->Position() - StaticMarker0->Position()));
-    lbData->show();
-}
-
 void TfmN195::Plot0MouseUp(Qt::MouseButton button, int x, int)
 {
     // Markers sit on points; an empty line has none.
     if (bb0->isHidden() || Line0->Count() == 0)
         return;
-    const int index = Line0->NearestByX(Plot0->BottomAxis()->PixelToValue(x));
-    if (button == Qt::LeftButton) {
-        PlaceLineMarker(index);
-        BroadcastMarker(LineMarker0);
-    } else if (button == Qt::RightButton) {
-        PlaceStaticMarker(index);
-        BroadcastMarker(StaticMarker0);
-    }
+    Marks->Click(button, Line0->NearestByX(Plot0->BottomAxis()->PixelToValue(x)));
 }
 
 void TfmN195::SyncStaticMarker(LineMarker *marker)
 {
-    if (marker && Line0->Count() > 0)
-        PlaceStaticMarker(Line0->NearestByX(marker->Position()));
+    Marks->SyncStaticMarker(marker);
 }
 
 void TfmN195::SyncLineMarker(LineMarker *marker)
 {
-    if (marker && Line0->Count() > 0)
-        PlaceLineMarker(Line0->NearestByX(marker->Position()));
+    Marks->SyncLineMarker(marker);
 }
 
 void TfmN195::SendPointOnSync()
@@ -280,7 +185,7 @@ void TfmN195::bb0Click()
 
 void TfmN195::GetDataAsText(QStringList &lines)
 {
-    lines.append(QStringLiteral("t, с\t") + LeftCaption());
+    lines.append(QStringLiteral("t, с\t") + Marks->LeftCaption());
     for (int i = 0; i < Line0->Count(); ++i)
-        lines.append(Fx(Line0->X(i)) + QLatin1Char('\t') + Fy(Line0->Y(i)));
+        lines.append(Marks->Fx(Line0->X(i)) + QLatin1Char('\t') + Marks->Fy(Line0->Y(i)));
 }

@@ -36,9 +36,6 @@ public:
 
 private:
     void AddMean(double mean, int n);
-    void ShowLineReadout(int index);
-    void PlaceLineMarker(int index);
-    void PlaceStaticMarker(int index);
     // One READY=? poll; false when the sensor gave no answer the handler saw.
     bool Poll();
 };

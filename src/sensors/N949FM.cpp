@@ -97,7 +97,8 @@ void TfmN949::AddData(const std::vector<double> &values, quint8 channel)
     for (int i = 0; i < 3; ++i) {
         const XYLine *l = LineOf(i);
         if (l->Active() && l->Count() > 0)
-            status += LineName(i) + QStringLiteral(" = ") + Fy(l->Y(l->Count() - 1)) + QLatin1Char('\t');
+            status +=
+                LineName(i) + QStringLiteral(" = ") + Marks->Fy(l->Y(l->Count() - 1)) + QLatin1Char('\t');
     }
     SetStatusText(status);
     FitXAxis(line, line->X(line->Count() - 1));
@@ -171,7 +172,7 @@ void TfmN949::StopMeasure()
     Plot0->SetPanEnabled(true);
     StaticMarker0->SetPosition(0);
     StaticMarker0->SetTag(0);
-    FormResize();
+    Marks->PlaceButton();
     bb0->show();
     bbSetup->setEnabled(true);
     cbType->setEnabled(true);
@@ -184,7 +185,7 @@ QString TfmN949::ValuesText(int index) const
     for (int i = 0; i < 3; ++i) {
         const XYLine *line = LineOf(i);
         if (line->Active() && index >= 0 && index < line->Count())
-            text += LineName(i) + QStringLiteral(" = ") + Fy(line->Y(index)) + QStringLiteral("\r\n");
+            text += LineName(i) + QStringLiteral(" = ") + Marks->Fy(line->Y(index)) + QStringLiteral("\r\n");
     }
     return text;
 }
@@ -196,26 +197,11 @@ void TfmN949::PlaceLineMarker(int index, bool broadcast)
     LineMarker0->SetTag(index);
     LineMarker0->SetVisible(true);
     const QString values = ValuesText(index);
-    lbData->setText(values + BottomCaption() + QStringLiteral(" = ") + Fx(x) + QStringLiteral("\r\nd") +
-                    BottomCaption() + QStringLiteral(" = ") + Fx(x - StaticMarker0->Position()));
+    lbData->setText(values + Marks->XText(x, x - StaticMarker0->Position()));
     lbData->show();
     SetStatusText(QString(values).replace(QStringLiteral("\r\n"), QStringLiteral("\t")));
     if (broadcast)
         BroadcastMarker(LineMarker0);
-}
-
-void TfmN949::PlaceStaticMarker(int index, bool broadcast)
-{
-    StaticMarker0->SetPosition(Line0->X(index));
-    StaticMarker0->SetTag(index);
-    StaticMarker0->SetVisible(true);
-    LineMarker0->SetVisible(true);
-    // The label reads the distance between the markers, as the line marker's readout does.
-    lbData->setText(QStringLiteral(" ") + BottomCaption() + QStringLiteral(" = ") +
-                    Fx(LineMarker0->Position() - StaticMarker0->Position()));
-    lbData->show();
-    if (broadcast)
-        BroadcastMarker(StaticMarker0);
 }
 
 void TfmN949::Plot0MouseUp(Qt::MouseButton button, int x, int)
@@ -226,27 +212,25 @@ void TfmN949::Plot0MouseUp(Qt::MouseButton button, int x, int)
     const int lineIndex = LineMarker0->Tag();
     if (button == Qt::RightButton && xc < Plot0->BottomAxis()->Min() && lineIndex >= 0 &&
         lineIndex < Line0->Count()) {
-        StaticMarker0->SetVisible(false);
-        StaticMarker0->SetPosition(0);
-        StaticMarker0->SetTag(0);
+        Marks->ResetStaticMarker();
         const double px = LineMarker0->Position();
-        lbData->setText(ValuesText(lineIndex) + BottomCaption() + QStringLiteral(" = ") + Fx(px) +
-                        QStringLiteral("\r\nd") + BottomCaption() + QStringLiteral(" = ") + Fx(px));
+        lbData->setText(ValuesText(lineIndex) + Marks->XText(px, px));
         lbData->show();
         BroadcastMarker(StaticMarker0);
         return;
     }
     const int index = Line0->NearestByX(xc);
-    if (button == Qt::LeftButton)
+    if (button == Qt::LeftButton) {
         PlaceLineMarker(index, true);
-    else if (button == Qt::RightButton)
-        PlaceStaticMarker(index, true);
+    } else if (button == Qt::RightButton) {
+        Marks->PlaceStaticMarker(index);
+        BroadcastMarker(StaticMarker0);
+    }
 }
 
 void TfmN949::SyncStaticMarker(LineMarker *marker)
 {
-    if (marker && Line0->Count() > 0)
-        PlaceStaticMarker(Line0->NearestByX(marker->Position()), false);
+    Marks->SyncStaticMarker(marker);
 }
 
 void TfmN949::SyncLineMarker(LineMarker *marker)
@@ -270,31 +254,16 @@ void TfmN949::GetDataAsText(QStringList &lines)
         if (LineOf(i)->Active())
             header += LineName(i) + QLatin1Char('\t');
     lines.append(header);
-    const int count = Line0->Count();
-    auto row = [&](int index) {
-        QString text = Fx(Line0->X(index)) + QLatin1Char('\t');
+    std::vector<int> points = ExportedPoints(ChosenPoints, Line0->Count(), LineMarker0, StaticMarker0);
+    // A point chosen twice is listed once.
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (int index : points) {
+        QString text = Marks->Fx(Line0->X(index)) + QLatin1Char('\t');
         for (int i = 0; i < 3; ++i) {
             const XYLine *line = LineOf(i);
             if (line->Active())
-                text += (index < line->Count() ? Fy(line->Y(index)) : QString()) + QLatin1Char('\t');
+                text += (index < line->Count() ? Marks->Fy(line->Y(index)) : QString()) + QLatin1Char('\t');
         }
         lines.append(text);
-    };
-    if (!ChosenPoints.empty()) {
-        std::vector<int> chosen = ChosenPoints;
-        std::sort(chosen.begin(), chosen.end());
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-        for (int i : chosen)
-            if (i >= 0 && i < count)
-                row(i);
-        return;
     }
-    if (count == 0)
-        return;
-    int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
-    int b = LineMarker0->Visible() ? LineMarker0->Tag() : count - 1;
-    if (a > b)
-        std::swap(a, b);
-    for (int i = std::max(0, a); i <= std::min(b, count - 1); ++i)
-        row(i);
 }

@@ -44,7 +44,6 @@ private:
     XYLine *LineOf(int line) const;
     QString ValuesText(int index) const;
     void PlaceLineMarker(int index, bool broadcast);
-    void PlaceStaticMarker(int index, bool broadcast);
 
     int m_shownType = 0; // the entry of cbType the values are in
 };

@@ -1,6 +1,7 @@
 #include "sensors/RateSensor.h"
 
 #include "core/Functions.h"
+#include "measure/BlockMeans.h"
 #include "measure/CalibrateFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -13,7 +14,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 TfmRateSensor::TfmRateSensor(const RateWindowModel &model, QWidget *parent)
     : TfmCalibratedSensor(parent), Model(model), Detector(model.rules)
@@ -103,16 +103,6 @@ TfmRateSensor::TfmRateSensor(const RateWindowModel &model, QWidget *parent)
     connect(sbAVG, &QToolButton::clicked, this, [this] { Guarded([this] { sbAVGClick(); }); });
 }
 
-QString TfmRateSensor::Fx(double value) const
-{
-    return FormatFloat(FormatX, value, DecimalSeparator());
-}
-
-QString TfmRateSensor::Fy(double value) const
-{
-    return FormatFloat(FormatY, value, DecimalSeparator());
-}
-
 BoundedEntry TfmRateSensor::IntervalEntry()
 {
     BoundedEntry entry;
@@ -185,16 +175,8 @@ void TfmRateSensor::OnGetMaxValue(const QString &, const QString &reply, bool &h
 void TfmRateSensor::AddBlockMeans(const std::vector<double> &values)
 {
     const double s = SampleSeconds();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
-        const int c = Line0->Count();
-        Line0->AddXY(c * n * s + n * s * 0.5, AverageSum / n);
-        AverageSum = 0;
-    }
+    TakeBlockMeans(*this, values,
+                   [&](double mean, int n) { Line0->AddXY(Line0->Count() * n * s + n * s * 0.5, mean); });
 }
 
 void TfmRateSensor::AddData(const std::vector<double> &values, quint8 channel)
@@ -212,7 +194,7 @@ void TfmRateSensor::AddData(const std::vector<double> &values, quint8 channel)
         LineMarker0->SetTag(last);
         FitXAxis(Line0, Line0->X(last));
         FitYAxis(Line0, Line0->Y(last));
-        SetStatusText(Plot0->LeftAxis()->Caption() + QStringLiteral(" = ") + Fy(Line0->Y(last)));
+        SetStatusText(Marks->YText(Line0->Y(last)));
     }
     for (const tRateDetector::Rate &rate : Detector.Scan(Line0->XValues(), Line0->YValues()))
         AddRate(rate);
@@ -244,24 +226,8 @@ void TfmRateSensor::GetDataAsText(QStringList &lines)
         return;
     }
     lines.append(Plot1->BottomAxis()->Caption() + QLatin1Char('\t') + Plot1->LeftAxis()->Caption());
-    const int count = Line2->Count();
-    auto line = [&](int i) { lines.append(Fx(Line2->X(i)) + QLatin1Char('\t') + Fy(Line2->Y(i))); };
-    if (count == 0)
-        return;
-    if (!ChosenPoints.empty()) {
-        std::vector<int> chosen = ChosenPoints;
-        std::sort(chosen.begin(), chosen.end());
-        for (int i : chosen)
-            if (i >= 0 && i < count)
-                line(i);
-        return;
-    }
-    int a = StaticMarker1->Visible() ? StaticMarker1->Tag() : 0;
-    int b = LineMarker1->Visible() ? LineMarker1->Tag() : count - 1;
-    if (a > b)
-        std::swap(a, b);
-    for (int i = std::max(0, a); i <= std::min(b, count - 1); ++i)
-        line(i);
+    for (int i : ExportedPoints(ChosenPoints, Line2->Count(), LineMarker1, StaticMarker1))
+        lines.append(Fx(Line2->X(i)) + QLatin1Char('\t') + Fy(Line2->Y(i)));
 }
 
 void TfmRateSensor::Plot1MouseUp(Qt::MouseButton button, int x, int)

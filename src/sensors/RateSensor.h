@@ -63,6 +63,6 @@ private:
     void AddBlockMeans(const std::vector<double> &values);
     void AddRate(const tRateDetector::Rate &rate);
     void OnLimit(double &limit, double fixed, const QString &reply);
-    QString Fx(double value) const;
-    QString Fy(double value) const;
+    QString Fx(double value) const { return Marks->Fx(value); }
+    QString Fy(double value) const { return Marks->Fy(value); }
 };

@@ -5,6 +5,7 @@
 // state of the sensor, and the zoom history. The windows built on it add their lines and
 // what the markers read.
 #include "measure/DatMeasureMDIFM.h"
+#include "measure/MarkedPlot.h"
 
 class LineMarker;
 class PlotAxis;
@@ -24,7 +25,8 @@ public:
     LineMarker *LineMarker0 = nullptr;   // Tag = index of its point
     LineMarker *StaticMarker0 = nullptr; // the reference
     QLabel *lbData = nullptr;
-    QPushButton *bb0 = nullptr; // point to the processing table; shown while idle
+    QPushButton *bb0 = nullptr;   // point to the processing table; shown while idle
+    tMarkedPlot *Marks = nullptr; // readouts and placing of LineMarker0 and StaticMarker0
 
     void SetXRange(double min, double max) override;
     void SetYRange(double min, double max) override;
@@ -33,18 +35,13 @@ public:
     void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
     void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
 
-    void Plot0DblClick();
-    void Plot0AxisZoom(PlotAxis *axis);
-    void lbDataDblClick();
-    void FormResize();
+    void Plot0DblClick() { Marks->PopAxisRanges(); }
+    void Plot0AxisZoom(PlotAxis *axis) { PushAxisRange(axis); }
+    void lbDataDblClick() { Marks->CopyReadout(); }
+    void FormResize() { Marks->PlaceButton(); }
     virtual void Plot0MouseUp(Qt::MouseButton button, int x, int y) = 0;
     virtual void bb0Click() = 0;
 
 protected:
-    QString LeftCaption() const;
-    QString BottomCaption() const;
-    QString Fx(double value) const;
-    QString Fy(double value) const;
     void SetActionsEnabled(bool on);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,5 +1,6 @@
 #include "sensors/Y847FM.h"
 
+#include "measure/BlockMeans.h"
 #include "measure/CalibrateFM.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -37,11 +38,6 @@ void TfmY847::HideUnusedTools()
     // The window fixes its own period.
     acToolsFreq->setVisible(false);
     acToolsFreq->setEnabled(false);
-}
-
-QString TfmY847::Fy(double value) const
-{
-    return FormatFloat(FormatY, value, DecimalSeparator());
 }
 
 void TfmY847::Init()
@@ -84,16 +80,9 @@ void TfmY847::AddData(const std::vector<double> &values, quint8 channel)
     if (channel != 0)
         return;
     const double p = SampleSeconds();
-    for (double v : values) {
-        AverageSum += v;
-        if (--AverageCountdown > 0)
-            continue;
-        const int n = AveragingCount();
-        AverageCountdown = n;
+    TakeBlockMeans(*this, values, [&](double mean, int n) {
         // The mean of the raw counts is converted once per block.
-        const double mean = AverageSum / n;
         const double value = cbInterpol->currentIndex() == AdcCalibrated ? Interpolate(mean) : mean;
-        AverageSum = 0;
         if (Line0->Count() == 0)
             StartValue = value;
         Line0->AddXY(Line0->Count() * n * p + n * p * 0.5, value - StartValue);
@@ -105,8 +94,8 @@ void TfmY847::AddData(const std::vector<double> &values, quint8 channel)
             const int middle = count - PulsationPoints / 2;
             Line1->AddXY(Line0->X(middle), (Line0->Y(middle) - sum / PulsationPoints) * 10);
         }
-        SetStatusText(Plot0->LeftAxis()->Caption() + QStringLiteral(" = ") + Fy(value - StartValue));
-    }
+        SetStatusText(Marks->YText(value - StartValue));
+    });
     if (Line0->Count() > 0) {
         const int last = Line0->Count() - 1;
         LineMarker0->SetTag(last);

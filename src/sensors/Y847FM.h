@@ -23,5 +23,5 @@ public:
 
 private:
     void HideUnusedTools();
-    QString Fy(double value) const;
+    QString Fy(double value) const { return Marks->Fy(value); }
 };
