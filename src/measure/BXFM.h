@@ -28,7 +28,7 @@ public:
     // answer it themselves; by default it is the input box.
     std::function<bool(QString &text)> HeightQuery;
 
-    void SetR(double value);
+    void SetR(double value) override;
     void SetB(double value) override;
     // Asks for the height and prepares the pass's curve. With no colour left for a new
     // curve it throws Exception, and the measurement does not start.

@@ -1,6 +1,7 @@
 #pragma once
-// What the calibrated-sensor windows hand to the presentation windows: the field-map
-// window takes each new mean as the induction, the two-temperature window copies the
+// What the sensor windows hand to the presentation windows: the field-map window takes
+// each new mean of a calibrated sensor as the induction and each new position of the
+// position sensor as the distance, the two-temperature window copies the
 // points of the D347 windows into its two lines. The presentation windows implement these.
 class XYLine;
 
@@ -9,6 +10,7 @@ class tFieldMapFeed
 public:
     virtual ~tFieldMapFeed() = default;
     virtual void SetB(double induction) = 0;
+    virtual void SetR(double distance) = 0;
 };
 
 class tTwoTemperatureFeed

@@ -2,7 +2,8 @@
 
 #include "catalogue/MySensor.h"
 #include "core/Functions.h"
-#include "measure/FieldMapLink.h"
+#include "measure/MeasureModes.h"
+#include "measure/PresentationFeeds.h"
 #include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 
@@ -118,7 +119,9 @@ void TfmS547::AddData(const std::vector<double> &values, quint8 channel)
 {
     const int before = Line0->Count();
     TfmSteppingWindow::AddData(values, channel);
-    FieldMapTarget *fieldMap = FieldMapWindow();
+    // The field-map window, while it is the presentation window, takes each new position.
+    MeasureModeHost *modes = MeasureModeHost::Get();
+    auto *fieldMap = dynamic_cast<tFieldMapFeed *>(modes ? modes->PresentationWindow() : nullptr);
     for (int i = before; fieldMap && i < Line0->Count(); ++i)
         fieldMap->SetR(Line0->Y(i));
 }

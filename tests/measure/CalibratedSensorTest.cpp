@@ -281,6 +281,7 @@ class FieldMap : public QWidget, public tFieldMapFeed
 {
 public:
     void SetB(double induction) override { inductions.push_back(induction); }
+    void SetR(double) override {}
     std::vector<double> inductions;
 };
 

@@ -3,7 +3,8 @@
 // channels' conversions, value range and automatic transfer.
 #include "measure/AutoAddLink.h"
 #include "measure/DataExport.h"
-#include "measure/FieldMapLink.h"
+#include "measure/CalibratedWindowFixture.h"
+#include "measure/PresentationFeeds.h"
 #include "measure/MeasureWindowFixture.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -57,12 +58,14 @@ protected:
     DotDecimalSeparator m_dot;
 };
 
-class RecordingFieldMap : public FieldMapTarget
+// The field-map window as the main window's presentation window.
+class RecordingFieldMap : public QWidget, public tFieldMapFeed
 {
 public:
-    RecordingFieldMap() { SetFieldMapWindow(this); }
-    ~RecordingFieldMap() override { SetFieldMapWindow(nullptr); }
+    RecordingFieldMap() { modes.presentation = this; }
+    void SetB(double) override {}
     void SetR(double distance) override { distances.append(distance); }
+    TestModes modes;
     QList<double> distances;
 };
 
@@ -95,7 +98,7 @@ TEST_F(SingleValueData, PositionFeedsTheFieldMapAndExportsItsPoints)
     EXPECT_EQ(fieldMap.distances, (QList<double>{1.5, 2.5, 4}));
     EXPECT_EQ(Exported(*window), File("t, с\tX, мм\n0.05\t1.5\n0.15\t2.5\n0.25\t4\n"));
     // Without an open field-map window the positions go nowhere.
-    SetFieldMapWindow(nullptr);
+    fieldMap.modes.presentation = nullptr;
     window->AddData({5}, 0);
     EXPECT_EQ(fieldMap.distances.size(), 3);
 }
