@@ -9,6 +9,7 @@
 #include "platform/widgets/MessageBox.h"
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
+#include "processing/WorkFixture.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -39,23 +40,6 @@ QMessageBox::StandardButton recordBox(const QString &text, const QString &, QMes
 {
     g_boxes << text;
     return QMessageBox::Ok;
-}
-
-// A template of float columns (their names) in a table mode, with preset rows.
-tMyExperiment Work(const char *mode, const QStringList &fields, int presetRows = 0)
-{
-    tMyExperiment work;
-    work.Process.Add(QStringLiteral("tsTable.Mode=") + QString::fromLatin1(mode));
-    work.Table.Add(QStringLiteral("FieldCount=%1").arg(fields.size()));
-    work.Table.Add(QStringLiteral("RecordCount=%1").arg(presetRows));
-    for (int i = 0; i < fields.size(); ++i) {
-        work.Table.Add(QStringLiteral("Field%1_Name=%2").arg(i).arg(fields[i]));
-        work.Table.Add(QStringLiteral("Field%1_Type=%2").arg(i).arg(fields[i] == "N" ? "String" : "Float"));
-        work.Table.Add(QStringLiteral("Field%1_Visible=True").arg(i));
-    }
-    for (int k = 0; k < presetRows; ++k)
-        work.Table.Add(QStringLiteral("Data%1=%2").arg(k).arg(k + 1));
-    return work;
 }
 
 class PointTransferTest : public ::testing::Test

@@ -6,6 +6,7 @@
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
+#include "processing/WorkFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +21,6 @@
 
 namespace
 {
-
-tNameValueList Lines(std::initializer_list<const char *> lines)
-{
-    tNameValueList list;
-    for (const char *line : lines)
-        list.Add(QString::fromUtf8(line));
-    return list;
-}
 
 class StandInCamera : public tProcessCameraSide
 {

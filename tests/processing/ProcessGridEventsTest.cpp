@@ -8,6 +8,7 @@
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
 #include "processing/ValueListEditor.h"
+#include "processing/WorkFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -19,14 +20,6 @@
 
 namespace
 {
-
-tNameValueList Lines(std::initializer_list<const char *> lines)
-{
-    tNameValueList list;
-    for (const char *line : lines)
-        list.Add(QString::fromUtf8(line));
-    return list;
-}
 
 QStringList g_boxes;
 QMessageBox::StandardButton recordBox(const QString &text, const QString &, QMessageBox::Icon,

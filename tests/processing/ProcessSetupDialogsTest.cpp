@@ -12,6 +12,7 @@
 #include "processing/ColumnSetupFM.h"
 #include "processing/ProcessSetupFM.h"
 #include "processing/SensorFM.h"
+#include "processing/WorkFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,14 +33,6 @@
 
 namespace
 {
-
-tNameValueList Lines(std::initializer_list<const char *> lines)
-{
-    tNameValueList list;
-    for (const char *line : lines)
-        list.Add(QString::fromUtf8(line));
-    return list;
-}
 
 // Runs `answer` on the next modal dialog of type T that opens (within five seconds).
 template <typename T> void AnswerModal(std::function<void(T *)> answer)

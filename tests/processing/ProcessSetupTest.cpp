@@ -7,6 +7,7 @@
 #include "processing/CalcFieldsSettings.h"
 #include "processing/ProcessSetupFM.h"
 #include "processing/ProcessSetupLists.h"
+#include "processing/WorkFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,14 +21,6 @@
 
 namespace
 {
-
-tNameValueList Lines(std::initializer_list<const char *> lines)
-{
-    tNameValueList list;
-    for (const char *line : lines)
-        list.Add(QString::fromUtf8(line));
-    return list;
-}
 
 class ProcessSetupTest : public testing::Test
 {

@@ -13,6 +13,7 @@
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
 #include "processing/ValueListEditor.h"
+#include "processing/WorkFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +30,6 @@
 
 namespace
 {
-
-tNameValueList Lines(std::initializer_list<const char *> lines)
-{
-    tNameValueList list;
-    for (const char *line : lines)
-        list.Add(QString::fromUtf8(line));
-    return list;
-}
 
 QString ScenarioFolder()
 {

@@ -10,6 +10,7 @@
 #include "processing/RecordTable.h"
 #include "sensors/R541FM.h"
 #include "sensors/ScopeConversions.h"
+#include "processing/WorkFixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,24 +43,6 @@ public:
 private:
     ScriptedHost &m_relay;
 };
-
-// A work whose table has the given columns ("N" is text, the others numbers) in a table
-// mode, with preset rows numbered from 1 in "N".
-tMyExperiment Work(const char *mode, const QStringList &fields, int presetRows = 0)
-{
-    tMyExperiment work;
-    work.Process.Add(QStringLiteral("tsTable.Mode=") + QString::fromLatin1(mode));
-    work.Table.Add(QStringLiteral("FieldCount=%1").arg(fields.size()));
-    work.Table.Add(QStringLiteral("RecordCount=%1").arg(presetRows));
-    for (int i = 0; i < fields.size(); ++i) {
-        work.Table.Add(QStringLiteral("Field%1_Name=%2").arg(i).arg(fields[i]));
-        work.Table.Add(QStringLiteral("Field%1_Type=%2").arg(i).arg(fields[i] == "N" ? "String" : "Float"));
-        work.Table.Add(QStringLiteral("Field%1_Visible=True").arg(i));
-    }
-    for (int k = 0; k < presetRows; ++k)
-        work.Table.Add(QStringLiteral("Data%1=%2").arg(k).arg(k + 1));
-    return work;
-}
 
 const QStringList kColumns = {"N", "_T_R541", "_R541", "_AMP_R541", "_D347"};
 
