@@ -188,7 +188,7 @@ void tMarkedPlot::FollowNewPoints(int before)
     if (AutoAddActive()) {
         for (int i = before; i <= last; ++i) {
             m_parts.lineMarker->SetTag(i);
-            m_window.SendPointToTable(&m_window, m_parts.lineMarker, m_parts.staticMarker, line, false);
+            m_window.SendAutoPoint(m_parts.lineMarker, m_parts.staticMarker, line);
         }
     }
     m_parts.lineMarker->SetTag(last);

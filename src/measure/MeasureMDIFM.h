@@ -171,6 +171,12 @@ public:
     // ChosenPoints. Point buttons pass showTable true; the automatic path passes false.
     void SendPointToTable(TfmMeasureMDI *sender, LineMarker *lineMarker, LineMarker *staticMarker, XYLine *line,
                           bool showTable, LineMarker *hLineMarker = nullptr, LineMarker *hStaticMarker = nullptr);
+    // The automatic transfer of a new point: SendPointToTable without level markers and
+    // without showing the table, while the processing table is set aside: its views stay
+    // quiet and its cursor is on the last row, so that a point never fills the row the user
+    // happens to have selected. Afterwards, also when the transfer fails, the cursor is back
+    // on the user's row and the views are redrawn.
+    void SendAutoPoint(LineMarker *lineMarker, LineMarker *staticMarker, XYLine *line);
     PlotAxis *XAxisOf(XYLine *series) const;
     PlotAxis *YAxisOf(XYLine *series) const;
     void PushAxisRange(PlotAxis *axis);

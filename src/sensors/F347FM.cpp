@@ -365,7 +365,7 @@ void TfmF347::AddData(const std::vector<double> &values, quint8 channel)
     // The last point of each new packet goes to the table once; a block that completes
     // no packet sends nothing again.
     if (drawn && AutoAddActive())
-        SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
+        SendAutoPoint(LineMarker0, StaticMarker0, Line0);
     FitYAxis(Line0, Line0->Y(Line0->Count() - 1));
 }
 

@@ -166,7 +166,7 @@ void TfmModelWindow::TransferNewPoints()
     if (AutoAddActive()) {
         for (int i = std::min(m_transferred, count); i < count; ++i) {
             LineMarker0->SetTag(i);
-            SendPointToTable(this, LineMarker0, StaticMarker0, Line0, false);
+            SendAutoPoint(LineMarker0, StaticMarker0, Line0);
         }
     }
     m_transferred = count;

@@ -156,6 +156,71 @@ TEST_F(PointTransferTest, AFailedAppendIsReported)
         << window.StatusText().toStdString();
 }
 
+// An automatic point goes into the last row or a new one, not into the row the user has
+// selected, and the user's row is current again afterwards, also when the point fails.
+TEST_F(PointTransferTest, AnAutomaticPointLeavesTheUsersRowAlone)
+{
+    enum class Fault { None, Caught, Raised };
+    struct Case {
+        const char *name;
+        const char *mode;
+        bool lastRowFull;
+        Fault fault;
+        int rows;     // rows afterwards
+        int pointRow; // the row holding the point, -1 for none
+    };
+    const Case cases[] = {
+        {"open last row is filled", "Append", false, Fault::None, 3, 2},
+        {"full last row gets a new row", "Append", true, Fault::None, 4, 3},
+        {"failed point is reported", "Append", false, Fault::Caught, 3, -1},
+        {"failed series is passed on", "Rewrite_Append", false, Fault::Raised, 3, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Three rows another sensor began; the user stands on the second.
+        RecordTable &t = Setup(Work(c.mode, {"_Y547", "_T_D347", "_D347"}, 3));
+        ASSERT_EQ(t.RecordCount(), 3);
+        if (c.lastRowFull) {
+            t.Last();
+            t.Edit();
+            t.SetValue(t.FieldByName("_T_D347"), 1.0);
+            t.SetValue(t.FieldByName("_D347"), 1.0);
+            t.Post();
+        }
+        t.SetRecNo(2);
+        if (c.fault != Fault::None)
+            t.BeforePost = [](RecordTable &) { throw EDatabaseError(QStringLiteral("Таблица занята.")); };
+        int redraws = 0;
+        QObject::connect(&t, &RecordTable::DataSetChanged, [&redraws] { ++redraws; });
+
+        marker.SetTag(4);
+        reference.SetTag(0);
+        if (c.fault == Fault::Raised) {
+            EXPECT_THROW(window.SendAutoPoint(&marker, &reference, &line), EDatabaseError);
+        } else {
+            window.SendAutoPoint(&marker, &reference, &line);
+        }
+
+        EXPECT_EQ(t.RecordCount(), c.rows);
+        EXPECT_EQ(t.CurrentRow(), 1);
+        EXPECT_EQ(t.State(), DataSetState::Browse);
+        EXPECT_FALSE(t.ControlsDisabled());
+        EXPECT_GE(redraws, 1);
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            if (r != c.pointRow && !(c.lastRowFull && r == 2)) {
+                EXPECT_FALSE(Cell(t, r, "_D347").isValid()) << "row " << r;
+            }
+        }
+        if (c.pointRow >= 0) {
+            EXPECT_DOUBLE_EQ(Cell(t, c.pointRow, "_T_D347").toDouble(), 14 - 10.5);
+            EXPECT_DOUBLE_EQ(Cell(t, c.pointRow, "_D347").toDouble(), 108);
+        }
+        if (c.fault == Fault::Caught) {
+            EXPECT_TRUE(window.StatusText().contains(QStringLiteral("Таблица занята.")));
+        }
+    }
+}
+
 // REWRITE writes the range between the markers, both included, into a fresh table; a
 // second line fills its own numbered columns beside the first line's rows.
 TEST_F(PointTransferTest, RewriteWritesTheMarkedRange)
