@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
-LineMarker *NewPlotMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation,
+LineMarker *NewPlotMarker(XYPlot *plot, const QString &name, LineMarker::Orientation orientation,
                           PlotColor color)
 {
     auto *marker = new LineMarker(plot, orientation);
-    marker->setObjectName(QString::fromLatin1(name));
+    marker->setObjectName(name);
     marker->SetPenColor(color);
     marker->SetPenWidth(2);
     marker->SetVisible(false);

@@ -18,7 +18,7 @@ class XYLine;
 class XYPlot;
 
 // A hidden marker with a pen two pixels wide, as the measurement plots draw them.
-LineMarker *NewPlotMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation,
+LineMarker *NewPlotMarker(XYPlot *plot, const QString &name, LineMarker::Orientation orientation,
                           PlotColor color);
 
 // The points an export lists, in order: the chosen ones still on the line when any are

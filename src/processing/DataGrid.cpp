@@ -27,7 +27,25 @@ private:
     DataGrid *m_grid;
 };
 
-DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(this))
+// The table view of the grid. Enter in a cell editor hands the text to the model and then
+// asks the model to post. Taking the text puts the record into its edit state, whose
+// before-edit work may walk the rows and so rebuild the model, which closes every editor:
+// the view then no longer knows the one being closed and would skip the post.
+class GridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        if (hint == QAbstractItemDelegate::SubmitModelCache && model())
+            model()->submit();
+    }
+};
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new GridView(this))
 {
     m_view->setObjectName(QStringLiteral("View"));
     m_strip = new GridFooterStrip(this);

@@ -188,6 +188,10 @@ protected:
     bool dbgeStatKeyUp(QKeyEvent *event);
     // Focus leaving the table grid for another control of the window posts its record.
     void dbgeTableExit(QWidget *from, QWidget *to);
+    // The record being edited in `grid` posted when the focus moves from the grid to another
+    // control of this window; a message box or another window taking the focus leaves it as
+    // it is, and so does a new record nobody has typed into.
+    void postOnGridExit(DataGrid *grid, QWidget *from, QWidget *to);
     void showFooters(DataGrid *grid, const ProcessFooters &footers);
     // `fromTable`: the points go to the charts as the table's (interval markers follow).
     TableRecalcHooks recalcHooks(bool fromTable);

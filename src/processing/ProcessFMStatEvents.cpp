@@ -125,19 +125,23 @@ bool TfmProcess::dbgeStatKeyUp(QKeyEvent *event)
 
 void TfmProcess::dbgeTableExit(QWidget *from, QWidget *to)
 {
-    // Only a move to another control of this window: a message box or another window taking
-    // the focus leaves the record being edited as it is.
-    if (!from || !to || !dbgeTable || to->window() != dbgeTable->window())
+    postOnGridExit(dbgeTable, from, to);
+}
+
+void TfmProcess::postOnGridExit(DataGrid *grid, QWidget *from, QWidget *to)
+{
+    RecordTable *table = grid ? grid->DataSet() : nullptr;
+    if (!table || !from || !to || to->window() != grid->window())
         return;
-    const auto inGrid = [this](QWidget *w) { return w == dbgeTable || dbgeTable->isAncestorOf(w); };
-    if (!inGrid(from) || inGrid(to) || !jvmdTable->Active())
+    const auto inGrid = [grid](QWidget *w) { return w == grid || grid->isAncestorOf(w); };
+    if (!inGrid(from) || inGrid(to) || !table->Active())
         return;
-    const DataSetState state = jvmdTable->State();
+    const DataSetState state = table->State();
     // A new record nobody has typed into stays open, as moving to another row would drop it.
-    if (state != DataSetState::Edit && !(state == DataSetState::Insert && jvmdTable->Modified()))
+    if (state != DataSetState::Edit && !(state == DataSetState::Insert && table->Modified()))
         return;
     try {
-        jvmdTable->Post();
+        table->Post();
     } catch (const Exception &error) {
         ShowError(this, error.message());
     }

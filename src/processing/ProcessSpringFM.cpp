@@ -119,17 +119,7 @@ void TfmProcessSpring::acTableAddStat1Execute()
         QApplication::beep();
         return;
     }
-    const auto showStat = [this] { pcProcess->setCurrentWidget(tsStat); };
-    try {
-        const DotDecimalSeparator dot;
-        FillFirstIncompleteRecord(*jvmdStat, 2, variables);
-    } catch (...) {
-        showStat();
-        UpdateActions();
-        throw;
-    }
-    showStat();
-    UpdateActions();
+    fillStatField(2, variables);
 }
 
 void TfmProcessSpring::acChartAddStatExecute()
@@ -147,15 +137,22 @@ void TfmProcessSpring::acChartAddStatExecute()
                                       TableFooterVariables(),
                                   GetChartVariables(charts));
     }
-    const auto showStat = [this] { pcProcess->setCurrentWidget(tsStat); };
+    fillStatField(1, variables);
+}
+
+void TfmProcessSpring::fillStatField(int field, const QString &variables)
+{
+    // The statistics page comes up and the actions follow also when the fill fails.
+    const auto showStat = [this] {
+        pcProcess->setCurrentWidget(tsStat);
+        UpdateActions();
+    };
     try {
         const DotDecimalSeparator dot;
-        FillFirstIncompleteRecord(*jvmdStat, 1, variables);
+        FillFirstIncompleteRecord(*jvmdStat, field, variables);
     } catch (...) {
         showStat();
-        UpdateActions();
         throw;
     }
     showStat();
-    UpdateActions();
 }

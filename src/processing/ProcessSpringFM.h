@@ -30,4 +30,9 @@ protected:
     void buildTable2() override;
     tNameValueList table2Footers() const override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    // `field` of the first statistics record lacking it, from `variables`; then the
+    // statistics page.
+    void fillStatField(int field, const QString &variables);
 };

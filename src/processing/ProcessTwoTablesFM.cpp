@@ -58,7 +58,7 @@ TfmProcessTwoTables::TfmProcessTwoTables(QWidget *owner) : TfmProcess(owner)
     acTableExportPicture1 = addAction2("acTableExportPicture1", QStringLiteral("Экспорт &изображения"),
                                        QStringLiteral("Экспортировать данные как изображение"), nullptr);
 
-    connect(qApp, &QApplication::focusChanged, this, &TfmProcessTwoTables::focusMoved);
+    connect(qApp, &QApplication::focusChanged, this, &TfmProcessTwoTables::dbgeTable1Exit);
 }
 
 TfmProcessTwoTables::~TfmProcessTwoTables()
@@ -194,17 +194,7 @@ bool TfmProcessTwoTables::askStep(double &step)
     }
 }
 
-void TfmProcessTwoTables::focusMoved(QWidget *from, QWidget *to)
+void TfmProcessTwoTables::dbgeTable1Exit(QWidget *from, QWidget *to)
 {
-    const auto inGrid = [this](QWidget *w) { return w && (w == dbgeTable1 || dbgeTable1->isAncestorOf(w)); };
-    if (!inGrid(from) || inGrid(to))
-        return;
-    const DataSetState state = jvmdTable1->State();
-    if (state != DataSetState::Edit && state != DataSetState::Insert)
-        return;
-    try {
-        jvmdTable1->Post();
-    } catch (const Exception &error) {
-        ShowError(this, error.message());
-    }
+    postOnGridExit(dbgeTable1, from, to);
 }

@@ -44,8 +44,8 @@ protected:
     // The step of a fill: the input box again until a number comes; false when cancelled.
     bool askStep(double &step);
     void attachTable2Events();
-    // Leaving grid 2 posts the record being entered in it.
-    void focusMoved(QWidget *from, QWidget *to);
+    // Leaving grid 2 for another control of the window posts the record being entered in it.
+    void dbgeTable1Exit(QWidget *from, QWidget *to);
 
     ProcessFooters m_table2Footers;
     QString m_lastStep;

@@ -4,25 +4,6 @@
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 
-namespace
-{
-
-QString Call(const std::function<QString()> &piece)
-{
-    return piece ? piece() : QString();
-}
-
-ChartPointCache *CacheOf(QList<ChartPointCache> *caches, int chart)
-{
-    if (!caches)
-        return nullptr;
-    if (caches->size() <= chart)
-        caches->resize(chart + 1);
-    return &(*caches)[chart];
-}
-
-} // namespace
-
 void RecalcAfterStatChange(RecordTable &stat, ProcessFooters &statFooters, const RecordTable &table,
                            const StatRecalcSettings &settings, const TableRecalcHooks &hooks)
 {
@@ -34,22 +15,22 @@ void RecalcAfterStatChange(RecordTable &stat, ProcessFooters &statFooters, const
         ~Reattach() { stat.BeforeScroll = event; }
     } reattach{stat, beforeScroll};
 
-    QString list = Call(hooks.SourceVariables) + Call(hooks.TempVariables);
+    QString list = HookText(hooks.SourceVariables) + HookText(hooks.TempVariables);
     statFooters.Calc(stat);
-    list += Call(hooks.StatFooterVariables);
+    list += HookText(hooks.StatFooterVariables);
     const bool everyRow = table.Tag >= 2 && settings.Mode == TableMode::Edit;
     list += NumberedTableEntries(table, everyRow, table.CurrentRow());
 
     if (hooks.ChartFilled) {
         const QList<int> charts = StatisticsCharts(int(settings.Charts.size()), settings.ChartRecalc,
                                                    settings.StartChartIndex, settings.WorkId);
-        const QString base =
-            Call(hooks.SourceVariables) + Call(hooks.StatFooterVariables) + Call(hooks.TempVariables);
+        const QString base = HookText(hooks.SourceVariables) + HookText(hooks.StatFooterVariables) +
+                             HookText(hooks.TempVariables);
         for (int i : charts) {
             ChartPointSource source = settings.Charts[i];
             source.Variables = base;
             source.FromStatistics = true;
-            hooks.ChartFilled(i, FillChartPoints(stat, source, CacheOf(settings.Caches, i)));
+            hooks.ChartFilled(i, FillChartPoints(stat, source, ChartCache(settings.Caches, i)));
         }
     }
 
@@ -57,7 +38,7 @@ void RecalcAfterStatChange(RecordTable &stat, ProcessFooters &statFooters, const
         RepostAll(stat);
 
     if (hooks.UpdateCheckValues)
-        hooks.UpdateCheckValues(list + Call(hooks.TableFooterVariables));
+        hooks.UpdateCheckValues(list + HookText(hooks.TableFooterVariables));
 
     if (beforeScroll)
         beforeScroll(stat);

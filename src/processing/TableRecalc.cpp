@@ -32,12 +32,14 @@ private:
     RecordTable::Bookmark m_bookmark;
 };
 
-QString Call(const std::function<QString()> &piece)
+} // namespace
+
+QString HookText(const std::function<QString()> &hook)
 {
-    return piece ? piece() : QString();
+    return hook ? hook() : QString();
 }
 
-ChartPointCache *CacheOf(QList<ChartPointCache> *caches, int chart)
+ChartPointCache *ChartCache(QList<ChartPointCache> *caches, int chart)
 {
     if (!caches)
         return nullptr;
@@ -45,8 +47,6 @@ ChartPointCache *CacheOf(QList<ChartPointCache> *caches, int chart)
         caches->resize(chart + 1);
     return &(*caches)[chart];
 }
-
-} // namespace
 
 QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table)
 {
@@ -121,14 +121,14 @@ void RecalcAfterTableChange(RecordTable &table, ProcessFooters &footers, const T
         RepostAll(table, settings.Reposts, hooks.RowInputs);
 
     if (hooks.UpdateCheckValues) {
-        QString list =
-            Call(hooks.SourceVariables) + Call(hooks.StatFooterVariables) + Call(hooks.TempVariables);
+        QString list = HookText(hooks.SourceVariables) + HookText(hooks.StatFooterVariables) +
+                       HookText(hooks.TempVariables);
         const int current = table.CurrentRow();
         if (current >= 0)
             list += RowEntries(table, current, false);
         if (table.Tag > 1 && settings.Mode == TableMode::Edit)
             list += NumberedTableEntries(table, true, -1);
-        list += Call(hooks.TableFooterVariables);
+        list += HookText(hooks.TableFooterVariables);
         hooks.UpdateCheckValues(list);
     }
 
@@ -138,11 +138,11 @@ void RecalcAfterTableChange(RecordTable &table, ProcessFooters &footers, const T
     if (charts.isEmpty())
         return;
     const QString base =
-        Call(hooks.SourceVariables) + Call(hooks.StatFooterVariables) + Call(hooks.TempVariables);
+        HookText(hooks.SourceVariables) + HookText(hooks.StatFooterVariables) + HookText(hooks.TempVariables);
     for (int i : charts) {
         ChartPointSource source = settings.Charts[i];
         source.Variables = base;
         source.FromStatistics = false;
-        hooks.ChartFilled(i, FillChartPoints(table, source, CacheOf(settings.Caches, i)));
+        hooks.ChartFilled(i, FillChartPoints(table, source, ChartCache(settings.Caches, i)));
     }
 }

@@ -76,6 +76,12 @@ struct TableRecalcSettings {
     RepostCache *Reposts = nullptr;
 };
 
+// The text a variable-list hook gives; empty when the hook is unset.
+QString HookText(const std::function<QString()> &hook);
+// The point cache of one chart in the window's list, which grows to hold it; none without
+// a list.
+ChartPointCache *ChartCache(QList<ChartPointCache> *caches, int chart);
+
 // The whole pass for the table, in its order: footers; first and last values in works 8
 // and 13; the re-post when RecalcTable; the check values; the charts the table feeds (none
 // in work 9). Errors pass on after the table's cursor and views are restored.

@@ -1,6 +1,7 @@
 #include "sensors/GateWindowParts.h"
 
 #include "core/LogFile.h"
+#include "measure/MarkedPlot.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
@@ -39,12 +40,8 @@ XYLine *MakeStepLine(XYPlot *plot, const QString &name)
 
 LineMarker *MakeMarker(XYPlot *plot, const QString &name, PlotColor color)
 {
-    auto *marker = new LineMarker(plot, LineMarker::Vertical);
-    marker->setObjectName(name);
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
+    LineMarker *marker = NewPlotMarker(plot, name, LineMarker::Vertical, color);
     marker->SetDrawnAfterSeries(color == PlotColors::Yellow);
-    marker->SetVisible(false);
     return marker;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "measure/AxisFit.h"
+#include "measure/MarkedPlot.h"
 #include "measure/MeasureModes.h"
 #include "measure/PointPlacement.h"
 #include "measure/SensorTableEditing.h"
@@ -30,16 +31,6 @@ namespace
 MeasureModeHost *modes()
 {
     return MeasureModeHost::Get();
-}
-
-LineMarker *makeMarker(XYPlot *plot, const QString &name, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, LineMarker::Vertical);
-    marker->setObjectName(name);
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
 }
 
 } // namespace
@@ -164,9 +155,11 @@ void TfmIonSelective::buildChannel(int n)
     c.Line->SetPenWidth(2);
     c.Line->SetPointSize(7);
     c.Line->SetPointsVisible(false);
-    c.Marker = makeMarker(c.Plot, QStringLiteral("LineMarker") + k, PlotColors::Yellow);
+    c.Marker =
+        NewPlotMarker(c.Plot, QStringLiteral("LineMarker") + k, LineMarker::Vertical, PlotColors::Yellow);
     c.Marker->SetDrawnAfterSeries(true);
-    c.Static = makeMarker(c.Plot, QStringLiteral("StaticMarker") + k, PlotColors::Lime);
+    c.Static =
+        NewPlotMarker(c.Plot, QStringLiteral("StaticMarker") + k, LineMarker::Vertical, PlotColors::Lime);
     if (n == 0) {
         c.Min = MinY;
         c.Max = MaxY;

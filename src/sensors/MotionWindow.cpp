@@ -1,5 +1,6 @@
 #include "sensors/MotionWindow.h"
 
+#include "measure/MarkedPlot.h"
 #include "platform/AppMessage.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -21,17 +22,6 @@
 namespace
 {
 std::function<void(QDialog &)> g_chooseCoordsHook;
-
-LineMarker *makeMarker(XYPlot *plot, const char *name, PlotColor color)
-{
-    auto *marker = new LineMarker(plot, LineMarker::Vertical);
-    marker->setObjectName(QString::fromLatin1(name));
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetDrawnAfterSeries(true);
-    marker->SetVisible(false);
-    return marker;
-}
 } // namespace
 
 void TfmMotionWindow::SetChooseCoordsHook(std::function<void(QDialog &)> hook)
@@ -50,8 +40,8 @@ TfmMotionWindow::TfmMotionWindow(QWidget *parent) : TfmDatMeasureMDI(parent)
     Plot0->BottomAxis()->SetTicks(11);
     Plot0->BottomAxis()->SetMinMax(0, 20);
     ClientLayout()->addWidget(Plot0, 1);
-    LineMarker0 = makeMarker(Plot0, "LineMarker0", PlotColors::Yellow);
-    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", PlotColors::Lime);
+    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
 
     lbData = new QLabel(cbMDI);
     lbData->setObjectName(QStringLiteral("lbData"));

@@ -3,6 +3,7 @@
 #include "catalogue/NameValueList.h"
 #include "core/Exceptions.h"
 #include "core/LogFile.h"
+#include "measure/MarkedPlot.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
@@ -22,17 +23,6 @@
 
 namespace
 {
-
-LineMarker *makeMarker(XYPlot *plot, const char *name, LineMarker::Orientation orientation, PlotColor color,
-                       int width = 2)
-{
-    auto *marker = new LineMarker(plot, orientation);
-    marker->setObjectName(QString::fromLatin1(name));
-    marker->SetPenColor(color);
-    marker->SetPenWidth(width);
-    marker->SetVisible(false);
-    return marker;
-}
 
 XYLine *makeTrace(XYPlot *plot, const char *name, PlotColor color)
 {
@@ -63,21 +53,23 @@ TfmScopeWindow::TfmScopeWindow(int traces, QWidget *parent) : TfmDatMeasureMDI(p
     Plot0->BottomAxis()->SetMinMax(0, 20);
     ClientLayout()->addWidget(Plot0, 1);
 
-    ZeroLine0 = makeMarker(Plot0, "ZeroLine0", LineMarker::Horizontal, PlotColors::Red, 1);
+    ZeroLine0 = NewPlotMarker(Plot0, "ZeroLine0", LineMarker::Horizontal, PlotColors::Red);
+    ZeroLine0->SetPenWidth(1);
     ZeroLine0->SetDrawnAfterSeries(false);
     ZeroLine0->SetVisible(true);
     if (traces > 1) {
-        ZeroLine1 = makeMarker(Plot0, "ZeroLine1", LineMarker::Horizontal, PlotColors::Navy, 1);
+        ZeroLine1 = NewPlotMarker(Plot0, "ZeroLine1", LineMarker::Horizontal, PlotColors::Navy);
+        ZeroLine1->SetPenWidth(1);
         ZeroLine1->SetDrawnAfterSeries(false);
         ZeroLine1->SetVisible(true);
     }
     Line0 = makeTrace(Plot0, "Line0", PlotColors::Red);
     if (traces > 1)
         Line1 = makeTrace(Plot0, "Line1", PlotColors::Navy);
-    LineMarker0 = makeMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
-    StaticMarker0 = makeMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
-    hLineMarker0 = makeMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
-    hStaticMarker0 = makeMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
+    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    hLineMarker0 = NewPlotMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
+    hStaticMarker0 = NewPlotMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
 
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));

@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "core/LogFile.h"
+#include "measure/MarkedPlot.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
@@ -45,17 +46,6 @@ XYLine *makeLine(XYPlot *plot, const QString &name)
 }
 
 } // namespace
-
-LineMarker *TfmTwoChannel::MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
-                                      LineMarker::Orientation orientation)
-{
-    auto *marker = new LineMarker(plot, orientation);
-    marker->setObjectName(name);
-    marker->SetPenColor(color);
-    marker->SetPenWidth(2);
-    marker->SetVisible(false);
-    return marker;
-}
 
 TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *parent)
     : TfmDatCMeasureMDI(parent), m_d(descriptor), m_queries(*this, QString::fromLatin1(descriptor.ChannelKey))
@@ -107,12 +97,12 @@ TfmTwoChannel::TfmTwoChannel(const TwoChannelDescriptor &descriptor, QWidget *pa
     LineFX = makeLine(PlotFX, QStringLiteral("LineFX"));
     LineF = makeLine(PlotF, QStringLiteral("LineF"));
     LineX = makeLine(PlotX, QStringLiteral("LineX"));
-    LineMarkerFX = MakeMarker(PlotFX, QStringLiteral("LineMarkerFX"), PlotColors::Yellow);
-    StaticMarkerFX = MakeMarker(PlotFX, QStringLiteral("StaticMarkerFX"), PlotColors::Lime);
-    LineMarkerF = MakeMarker(PlotF, QStringLiteral("LineMarkerF"), PlotColors::Yellow);
-    StaticMarkerF = MakeMarker(PlotF, QStringLiteral("StaticMarkerF"), PlotColors::Lime);
-    LineMarkerX = MakeMarker(PlotX, QStringLiteral("LineMarkerX"), PlotColors::Yellow);
-    StaticMarkerX = MakeMarker(PlotX, QStringLiteral("StaticMarkerX"), PlotColors::Lime);
+    LineMarkerFX = NewPlotMarker(PlotFX, "LineMarkerFX", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarkerFX = NewPlotMarker(PlotFX, "StaticMarkerFX", LineMarker::Vertical, PlotColors::Lime);
+    LineMarkerF = NewPlotMarker(PlotF, "LineMarkerF", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarkerF = NewPlotMarker(PlotF, "StaticMarkerF", LineMarker::Vertical, PlotColors::Lime);
+    LineMarkerX = NewPlotMarker(PlotX, "LineMarkerX", LineMarker::Vertical, PlotColors::Yellow);
+    StaticMarkerX = NewPlotMarker(PlotX, "StaticMarkerX", LineMarker::Vertical, PlotColors::Lime);
     bb0 = new QPushButton(QStringLiteral(">>"), PlotFX);
     bb0->setObjectName(QStringLiteral("bb0"));
     bb0->setFixedSize(32, 24);

@@ -132,9 +132,6 @@ protected:
     // the earliest of equal candidates; -1 for an empty line.
     static int NearestPoint(const XYLine *line, double x, double y, bool both);
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // A hidden marker of width 2.
-    static LineMarker *MakeMarker(XYPlot *plot, const QString &name, PlotColor color,
-                                  LineMarker::Orientation orientation = LineMarker::Vertical);
     // A MIN_VALUE=?/MAX_VALUE=? reply of the channel selected last.
     virtual void OnLimit(const QString &reply, bool &handled, bool isMax);
     // Keeps the last points of the time lines in view; the X(t) line's values against the

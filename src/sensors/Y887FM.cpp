@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "core/LogFile.h"
+#include "measure/MarkedPlot.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 
@@ -67,10 +68,8 @@ TfmY887::TfmY887(QWidget *parent) : TfmTwoChannel(y887, parent)
     LineC->SetPenColor(PlotColors::Teal);
     LineC->SetPenWidth(2);
     LineC->SetActive(false);
-    hStaticMarkerX =
-        MakeMarker(PlotX, QStringLiteral("hStaticMarkerX"), PlotColors::Blue, LineMarker::Horizontal);
-    hLineMarkerX =
-        MakeMarker(PlotX, QStringLiteral("hLineMarkerX"), PlotColors::Fuchsia, LineMarker::Horizontal);
+    hStaticMarkerX = NewPlotMarker(PlotX, "hStaticMarkerX", LineMarker::Horizontal, PlotColors::Blue);
+    hLineMarkerX = NewPlotMarker(PlotX, "hLineMarkerX", LineMarker::Horizontal, PlotColors::Fuchsia);
 
     // One time axis for both plots: a zoom or pan of either moves the other.
     connect(PlotF->BottomAxis(), &PlotAxis::Changed, this, [this] { mirrorTimeAxis(PlotF, PlotX); });

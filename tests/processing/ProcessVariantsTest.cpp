@@ -1,5 +1,6 @@
 // The processing windows of works 9 and 13 with their second table: pages, fill by
-// increment, the table-2 actions, and the statistics rows joined from a chart and table 2.
+// increment, the table-2 actions, grid 2 posting its record, and the statistics rows joined
+// from a chart and table 2.
 #include "catalogue/BuiltinCatalogue.h"
 #include "catalogue/ExperimentCatalogue.h"
 #include "platform/NumberFormat.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -211,6 +215,98 @@ TEST_F(ProcessVariantsTest, Work13JoinsChartAndTable2ResultsInOneStatisticsRow)
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_EQ(w.dbgeTable1->Column(period).Footers.value(0).Value, QString());
     EXPECT_TRUE(g_boxes.isEmpty());
+}
+
+// Grid 2 posts what was typed into it on Enter, from a cell editor or from the grid, and
+// when the focus moves to another control of the window (also straight out of an open cell
+// editor); the formula column and the footer follow. Another window taking the focus, or a
+// new record nobody typed into, leaves the record open.
+TEST_F(ProcessVariantsTest, Work13Grid2PostsOnEnterAndWhenLeft)
+{
+    TfmProcessSpring w;
+    w.Setup(BuiltinWork(13));
+    w.pcProcess->setCurrentWidget(w.tsTable2);
+    auto *other = new QLineEdit(w.tsTable2);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    RecordTable &t = *w.jvmdTable1;
+    PostRow(t, {{"_T_J347", 6.0}, {"K", 10}});
+    QTableView *view = w.dbgeTable1->View();
+    RecordTableModel *model = w.dbgeTable1->Model();
+    const QModelIndex time = model->index(0, w.dbgeTable1->ColumnIndexByFieldName(QStringLiteral("_T_J347")));
+    const int periodField = t.FieldByName(QStringLiteral(":_T_J347/:K"));
+    const int periodColumn = w.dbgeTable1->ColumnIndexByFieldName(QStringLiteral(":_T_J347/:K"));
+    const auto period = [&] { return t.ValueAt(0, periodField).toDouble(); };
+    const auto footer = [&] { return w.dbgeTable1->Column(periodColumn).Footers.value(0).Value; };
+    // Types `text` into the time cell through a cell editor, which stays open.
+    const auto typeInEditor = [&](const char *text) {
+        view->setFocus();
+        view->setCurrentIndex(time);
+        view->edit(time);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            return false;
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        return true;
+    };
+
+    const struct {
+        const char *name;
+        bool editor;
+        const char *text;
+        double period;
+    } enters[] = {{"cell editor", true, "7", 0.7}, {"grid", false, "8", 0.8}};
+    for (const auto &c : enters) {
+        SCOPED_TRACE(c.name);
+        if (c.editor) {
+            ASSERT_TRUE(typeInEditor(c.text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents(); // the editor hands its text over once back in the loop
+        } else {
+            view->setFocus();
+            ASSERT_TRUE(model->setData(time, QString::fromLatin1(c.text)));
+            ASSERT_EQ(t.State(), DataSetState::Edit);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        EXPECT_EQ(t.State(), DataSetState::Browse);
+        EXPECT_DOUBLE_EQ(period(), c.period);
+    }
+    EXPECT_EQ(footer(), QStringLiteral("0.800"));
+
+    // Another window takes the focus: the edit stays open until the focus moves on in here.
+    ASSERT_TRUE(model->setData(time, QStringLiteral("9")));
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        EXPECT_EQ(t.State(), DataSetState::Edit);
+    }
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    view->setFocus();
+    other->setFocus();
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(period(), 0.9);
+    EXPECT_EQ(footer(), QStringLiteral("0.900"));
+
+    // Straight out of an open cell editor.
+    ASSERT_TRUE(typeInEditor("5"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(period(), 0.5);
+
+    // A new record nobody typed into stays open.
+    ASSERT_TRUE(t.Append());
+    view->setFocus();
+    other->setFocus();
+    EXPECT_EQ(t.State(), DataSetState::Insert);
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(g_boxes.isEmpty()) << g_boxes.join(QLatin1Char('\n')).toStdString();
 }
 
 // Shows both variants on their second page with data.
