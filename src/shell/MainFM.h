@@ -36,6 +36,8 @@ class RecordTable;
 class SensorWindows;
 class TfmMeasureMDI;
 class TfmPreProcess;
+class TfmPreProcessTpl;
+class XYLine;
 class TfmProcess;
 class TComponentUSB;
 class tDevice;
@@ -416,6 +418,9 @@ private:
     bool setUpYXWindow(int mode);
     // Mode 5's press: one new point on every curve at the current values.
     void storeYXPoints();
+    // The current value of the sensor behind a percent curve of the Y-versus-X window, in
+    // percent of that curve's range; false when the sensor has no value.
+    bool curvePercent(TfmPreProcessTpl &yx, const XYLine &curve, double &percent) const;
     void dropYXPoints();
 };
 

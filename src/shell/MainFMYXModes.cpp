@@ -176,24 +176,33 @@ void TfmMain::FeedPresentation(TfmMeasureMDI *window)
     if (!window->GetCurrentValue(xChannel, x))
         return;
     for (XYLine *curve : yx->Curves()) {
-        const int tag = curve->Tag();
-        TfmMeasureMDI *source = FindMeasureWindow(tag % SecondPlot);
-        double value = 0;
-        if (!source || !source->GetCurrentValue((tag / SecondPlot) % 256, value))
+        double percent = 0;
+        if (!curvePercent(*yx, *curve, percent))
             continue;
-        // Each curve reads its own label; one that does not convert means 0..100.
-        double min = 0;
-        double max = 100;
-        if (!yx->GetLabelRange(tag, min, max)) {
-            min = 0;
-            max = 100;
-        }
         const bool first = curve->Count() == 0;
-        place(curve, x, ToPercent(value, min, max));
+        place(curve, x, percent);
         if (!(replaceLast && first))
             yx->UpdateStatus();
     }
     yx->Plot0->ReplotLater();
+}
+
+bool TfmMain::curvePercent(TfmPreProcessTpl &yx, const XYLine &curve, double &percent) const
+{
+    const int tag = curve.Tag();
+    TfmMeasureMDI *source = FindMeasureWindow(tag % SecondPlot);
+    double value = 0;
+    if (!source || !source->GetCurrentValue((tag / SecondPlot) % 256, value))
+        return false;
+    // Each curve reads its own label; one that does not convert means 0..100.
+    double min = 0;
+    double max = 100;
+    if (!yx.GetLabelRange(tag, min, max)) {
+        min = 0;
+        max = 100;
+    }
+    percent = ToPercent(value, min, max);
+    return true;
 }
 
 void TfmMain::storeYXPoints()
@@ -206,18 +215,9 @@ void TfmMain::storeYXPoints()
     if (!xWindow || !xWindow->GetCurrentValue(m_xIndex / SecondPlot, x))
         return;
     for (XYLine *curve : yx->Curves()) {
-        const int tag = curve->Tag();
-        TfmMeasureMDI *source = FindMeasureWindow(tag % SecondPlot);
-        double value = 0;
-        if (!source || !source->GetCurrentValue((tag / SecondPlot) % 256, value))
-            continue;
-        double min = 0;
-        double max = 100;
-        if (!yx->GetLabelRange(tag, min, max)) {
-            min = 0;
-            max = 100;
-        }
-        curve->AddXY(x, ToPercent(value, min, max));
+        double percent = 0;
+        if (curvePercent(*yx, *curve, percent))
+            curve->AddXY(x, percent);
     }
     yx->Plot0->ReplotLater();
 }
