@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
@@ -47,15 +46,6 @@ QImage KnownFrame()
         for (int x = 0; x < 8; ++x)
             frame.setPixel(x, y, qRgb(x * 30, y * 40, 100));
     return frame;
-}
-
-QByteArray Bmp(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 // A camera work: the point columns, their row copies, a photo column and "Inc".
