@@ -15,22 +15,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace
-{
-
-// The commands of a window's Init after the calibrated-table queries.
-QList<Wire> AfterTableQuery(const QList<Wire> &wires)
-{
-    for (qsizetype i = 0; i < wires.size(); ++i)
-        if (wires[i].command == "TABLE=?")
-            return wires.mid(i + 1);
-    return {};
-}
-
-const QList<Wire> Limits = {{"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39}};
-
-} // namespace
-
 TEST(CalibratedChoiceRelay, EachWindowAsksItsSettingsOnOpening)
 {
     const struct {

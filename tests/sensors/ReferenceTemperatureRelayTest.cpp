@@ -18,21 +18,6 @@
 #include <QComboBox>
 #include <QToolButton>
 
-namespace
-{
-
-QList<Wire> AfterTableQuery(const QList<Wire> &wires)
-{
-    for (qsizetype i = 0; i < wires.size(); ++i)
-        if (wires[i].command == "TABLE=?")
-            return wires.mid(i + 1);
-    return {};
-}
-
-const QList<Wire> Limits = {{"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39}};
-
-} // namespace
-
 TEST(ReferenceTemperatureRelay, EachWindowAsksItsSettingsOnOpening)
 {
     const struct {

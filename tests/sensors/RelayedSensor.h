@@ -96,3 +96,15 @@ inline QList<Wire> ModelPart(const QList<Wire> &wires)
             return wires.mid(i + 1);
     return wires;
 }
+
+// The commands of a calibrated window's Init after its table query.
+inline QList<Wire> AfterTableQuery(const QList<Wire> &wires)
+{
+    for (qsizetype i = 0; i < wires.size(); ++i)
+        if (wires[i].command == "TABLE=?")
+            return wires.mid(i + 1);
+    return {};
+}
+
+// The range queries that follow a mode or range change.
+inline const QList<Wire> Limits = {{"MIN_VALUE=?", 39}, {"MAX_VALUE=?", 39}};
