@@ -3,6 +3,7 @@
 // its range, the pulse window with its averaged rates, and the flow window with the volume
 // between its markers.
 #include "RelayedSensor.h"
+#include "WindowPicture.h"
 
 #include "emulator/CalibratedChoiceModels.h"
 #include "emulator/PeriodicSignalModels.h"
@@ -25,21 +26,12 @@ namespace
 
 QWidget *Frame(RelayedSensor &sensor)
 {
-    TfmMeasureMDI *window = sensor.main->FindMeasureWindow(0);
-    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    frame->resize(940, 560);
-    WaitUntil([] { return false; }, 200);
-    return frame;
+    return SizedFrame(sensor.main->FindMeasureWindow(0), 940, 560);
 }
 
 void Save(RelayedSensor &sensor, const char *name)
 {
-    QWidget *frame = Frame(sensor);
-    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
-    ASSERT_TRUE(frame->grab().toImage().save(file));
-    std::printf("screenshot: %s\n", qPrintable(file));
+    SavePicture(Frame(sensor), name);
 }
 
 emu::SensorSettings Settings(int period, const char *caption, const char *units, const char *min,

@@ -2,6 +2,7 @@
 // emulated sensors through the program's data pump, written to screenshots/<class>.png in the
 // test build folder; every value that arrived is checked against the one sent.
 #include "RelayedSensor.h"
+#include "WindowPicture.h"
 
 #include "emulator/OpticalModels.h"
 #include "platform/plot/XYPlot.h"
@@ -18,15 +19,7 @@ namespace
 
 void Save(RelayedSensor &sensor, const char *name)
 {
-    TfmMeasureMDI *window = sensor.main->FindMeasureWindow(0);
-    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    frame->resize(940, 520);
-    WaitUntil([] { return false; }, 200);
-    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
-    ASSERT_TRUE(frame->grab().toImage().save(file));
-    std::printf("screenshot: %s\n", qPrintable(file));
+    SavePicture(SizedFrame(sensor.main->FindMeasureWindow(0), 940, 520), name);
 }
 
 TEST(OpticalScreenshot, ThreeColoursLive)

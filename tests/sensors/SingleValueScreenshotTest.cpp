@@ -2,6 +2,7 @@
 // screenshots/<class>.png in the test build folder. The dust sensor's three series come
 // live from the emulated sensor through the program's data pump.
 #include "RelayedSensor.h"
+#include "WindowPicture.h"
 
 #include "platform/TextCodec.h"
 #include "platform/plot/XYPlot.h"
@@ -19,22 +20,12 @@ namespace
 
 QWidget *Frame(RelayedSensor &sensor)
 {
-    TfmMeasureMDI *window = sensor.main->FindMeasureWindow(0);
-    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    frame->resize(940, 520);
-    WaitUntil([] { return false; }, 200);
-    return frame;
+    return SizedFrame(sensor.main->FindMeasureWindow(0), 940, 520);
 }
 
 void Save(RelayedSensor &sensor, const char *name)
 {
-    QWidget *frame = Frame(sensor);
-    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
-    const QImage picture = frame->grab().toImage();
-    ASSERT_TRUE(picture.save(file));
-    std::printf("screenshot: %s\n", qPrintable(file));
+    SavePicture(Frame(sensor), name);
 }
 
 std::vector<double> Wave(int count, double base, double amplitude, double period)

@@ -2,6 +2,7 @@
 // force window and the pressure-and-temperature window, each after a live run from the
 // emulated sensor: written to screenshots/<name>.png in the test build folder.
 #include "RelayedSensor.h"
+#include "WindowPicture.h"
 
 #include "emulator/TwoChannelModels2.h"
 #include "platform/plot/XYPlot.h"
@@ -19,14 +20,7 @@ namespace
 
 void Save(TfmMeasureMDI *window, const char *name)
 {
-    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    frame->resize(940, 620);
-    WaitUntil([] { return false; }, 200);
-    const QString folder = QStringLiteral(VELTRIN_TEST_BIN_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
-    ASSERT_TRUE(frame->grab().toImage().save(file));
-    std::printf("screenshot: %s\n", qPrintable(file));
+    SavePicture(SizedFrame(window, 940, 620), name);
 }
 
 emu::SensorSettings Every(int periodUs)
