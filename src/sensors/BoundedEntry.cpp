@@ -5,6 +5,7 @@
 #include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
 
+#include <QLocale>
 #include <cmath>
 
 BoundedEntry::Check BoundedEntry::Read(const QString &text, double &value) const
@@ -30,7 +31,9 @@ QString BoundedEntry::CommandText(double value) const
 {
     if (kind == Kind::Integer)
         return QString::number(qlonglong(value));
-    return QString::number(value, 'g', 12);
+    // Sensors read plain decimals: fixed notation with the fewest digits that give the value
+    // back, never an exponent (0.00001, not 1e-05).
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString BoundedEntry::Warning(Check check) const

@@ -19,7 +19,8 @@ struct BoundedEntry {
     // Integers: decimal digits with an optional sign and blanks around ("050" is 50);
     // reals: "." or "," as the decimal separator.
     Check Read(const QString &text, double &value) const;
-    // The value as a sensor command writes it: an integer in decimal, a real with ".".
+    // The value as a sensor command writes it: an integer in decimal, a real in fixed
+    // notation with "." and no trailing zeros.
     QString CommandText(double value) const;
     // The warning for a refused entry: rangeMessage, or for a real that is no number the
     // program's text "Введите вещественное число.".

@@ -65,7 +65,7 @@ const CalibratedChoiceModel models[] = {
      .workParam = "Newtons",
      .workDefault = 1,
      .itemOfParam = newtonsItem},
-    {.className = "TfmH541", .leftCaption = "G, мСм/см", .choices = {rangeH541}},
+    {.className = "TfmH541", .leftCaption = "G, мСм/см", .captionNamesUnit = true, .choices = {rangeH541}},
     {.className = "TfmQ341",
      .leftCaption = "F, Н",
      .zeroButton = "sbBalance",
@@ -119,7 +119,7 @@ TfmCalibratedChoiceSensor::TfmCalibratedChoiceSensor(const CalibratedChoiceModel
     : TfmCalibratedSensor(parent), Model(model)
 {
     if (model.leftCaption)
-        setOwnCaption(QString::fromUtf8(model.leftCaption));
+        Plot0->LeftAxis()->SetCaption(QString::fromUtf8(model.leftCaption));
     MinY = model.minY;
     MaxY = model.maxY;
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
@@ -242,7 +242,7 @@ void TfmCalibratedChoiceSensor::OnChoice(int which, const QString &reply, bool &
         if (item >= 0 && item < box->count()) {
             box->setCurrentIndex(item);
             if (choice.captions[item])
-                setOwnCaption(QString::fromUtf8(choice.captions[item]));
+                Plot0->LeftAxis()->SetCaption(QString::fromUtf8(choice.captions[item]));
         } else if (!choice.letters) {
             // A digit beyond the items: the sensor's range is none of those listed.
             box->setCurrentIndex(-1);
@@ -252,19 +252,16 @@ void TfmCalibratedChoiceSensor::OnChoice(int which, const QString &reply, bool &
     handled = true;
 }
 
-void TfmCalibratedChoiceSensor::setOwnCaption(const QString &caption)
-{
-    m_ownCaption = caption;
-    Plot0->LeftAxis()->SetCaption(caption);
-}
-
 void TfmCalibratedChoiceSensor::OnGetUnits(const QString &command, const QString &reply, bool &handled)
 {
+    const QString shown = Plot0->LeftAxis()->Caption();
     TfmCalibratedSensor::OnGetUnits(command, reply, handled);
-    // The model's own caption names the quantity; the sensor's caption and units are kept
-    // but do not replace it.
-    if (!m_ownCaption.isEmpty())
-        Plot0->LeftAxis()->SetCaption(m_ownCaption);
+    // The sensor's caption and units name the axis; a sensor that names no quantity leaves
+    // the caption the window has.
+    const bool sameUnit =
+        Model.captionNamesUnit && !Units.isEmpty() && shown.endsWith(QStringLiteral(", ") + Units);
+    if (ValueCaption.isEmpty() || sameUnit)
+        Plot0->LeftAxis()->SetCaption(shown);
 }
 
 void TfmCalibratedChoiceSensor::ChoiceChange(int which)
@@ -284,7 +281,7 @@ void TfmCalibratedChoiceSensor::ChoiceChange(int which)
         return;
     }
     if (item < 2 && choice.captions[item])
-        setOwnCaption(QString::fromUtf8(choice.captions[item]));
+        Plot0->LeftAxis()->SetCaption(QString::fromUtf8(choice.captions[item]));
     SendCommand(QString::fromLatin1(choice.key) + QLatin1Char('=') + value, 0);
 }
 

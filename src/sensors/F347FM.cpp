@@ -272,19 +272,6 @@ void TfmF347::acSetParamsExecute()
         SendCommand(QString::fromLatin1(query.first), query.second);
     if (RunModal(Params) != QDialog::Accepted)
         return;
-    // Checked before the first command, so that a refused set-up sends nothing.
-    double level = 0;
-    const bool hasLevel = TryStrToFloatLocal(FixDecimalSeparator(Params->edLevel->text().trimmed()), level);
-    if (!hasLevel)
-        throw std::runtime_error(LoadStr(1010).toStdString());
-    bool isInteger = false;
-    const int history = Params->edHistory->text().trimmed().toInt(&isInteger);
-    if (!isInteger || history < 0)
-        throw std::runtime_error("Предыстория должна быть целым неотрицательным числом.");
-    double sweep = 0;
-    if (!TryStrToFloatLocal(Params->cbFreq->currentText(), sweep))
-        throw std::runtime_error(LoadStr(1010).toStdString());
-
     const int volts = Params->cbVoltPerDiv->currentIndex();
     if (volts >= 0 && volts < 4)
         SendCommand(QString::fromLatin1(scopeCommands[volts]), 0);
@@ -301,12 +288,20 @@ void TfmF347::acSetParamsExecute()
     SendCommand(QStringLiteral("SAMPLE=") + Params->cbSample->currentText(), 0);
     SendCommand(QStringLiteral("SAMPLE=100"), 0);
     SendCommand(QStringLiteral("SAMPLE=?"), 39);
-    Period = int(sweep * 100);
-    SendCommand(QStringLiteral("FREQ=") + QString::number(Period), 0);
-    UpdateXRange();
-    SendCommand(
-        QStringLiteral("THRESHOLD=") + FormatFloat(QStringLiteral("0.######"), level, QLatin1Char('.')), 0);
-    SendCommand(QStringLiteral("HISTORY=") + QString::number(history), 0);
+    // The sweep list holds numbers written with "." whatever the system's separator.
+    double sweep = 0;
+    if (TryStrToFloatLocal(FixDecimalSeparator(Params->cbFreq->currentText()), sweep)) {
+        Period = int(sweep * 100);
+        SendCommand(QStringLiteral("FREQ=") + QString::number(Period), 0);
+        UpdateXRange();
+    }
+    // The sensor takes the level as the user wrote it, either decimal separator included;
+    // a level that is no number is left out, the other settings still go.
+    const QString level = Params->edLevel->text();
+    double value = 0;
+    if (TryStrToFloatLocal(FixDecimalSeparator(level.trimmed()), value))
+        SendCommand(QStringLiteral("THRESHOLD=") + level, 0);
+    SendCommand(QStringLiteral("HISTORY=") + Params->edHistory->text(), 0);
 }
 
 void TfmF347::acSetCorrectorExecute()

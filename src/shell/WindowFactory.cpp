@@ -6,6 +6,7 @@
 #include "measure/MeasureMDIFM.h"
 #include "multisensor/MultiSensorFM.h"
 #include "multisensor/MultiSensorWindowClasses.h"
+#include "platform/plot/XYPlot.h"
 #include "sensors/SensorWindowClasses.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactoryTable.h"
@@ -131,6 +132,13 @@ TfmMeasureMDI *WindowFactory::CreateMeasureWindow(TfmMain &main, QTreeWidgetItem
         facts.deviceName = device->GetName();
     const WindowChoice choice = ChooseWindowClass(facts);
     TfmMeasureMDI *window = registry().at(BuiltWindowClass(choice.className))();
+    // A code that shares its class with others may name its quantity differently; the
+    // sensor's own caption and units, asked by Init, still take precedence.
+    if (!choice.leftAxisCaption.isEmpty()) {
+        const QList<XYPlot *> plots = window->findChildren<XYPlot *>();
+        if (plots.size() == 1)
+            plots.first()->LeftAxis()->SetCaption(choice.leftAxisCaption);
+    }
     window->setWindowTitle(line->text(0) + QStringLiteral(" : ") + code);
     window->SetSerial(line->text(4));
     window->Tag = index;

@@ -6,6 +6,7 @@
 #include "emulator/CalibratedChoiceModels.h"
 #include "measure/PresentationHost.h"
 #include "measure/WindowClock.h"
+#include "platform/TextCodec.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/CalibratedChoiceWindows.h"
 #include "sensors/G847FM.h"
@@ -57,7 +58,11 @@ TEST(CalibratedChoiceRelay, EachWindowAsksItsSettingsOnOpening)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        RelayedSensor sensor(c.code, c.sensor());
+        // A sensor that names no quantity, so that the window's own caption shows.
+        auto model = c.sensor();
+        model->Refuse("CAPTION=?");
+        model->Refuse("UNITS=?");
+        RelayedSensor sensor(c.code, model);
         auto *window = sensor.Get<TfmCalibratedChoiceSensor>();
         ASSERT_NE(window, nullptr);
         EXPECT_STREQ(window->metaObject()->className(), c.className);
@@ -75,6 +80,76 @@ TEST(CalibratedChoiceRelay, EachWindowAsksItsSettingsOnOpening)
         EXPECT_EQ(source->SourceLine(), window->Line0);
         EXPECT_EQ(source->SourceLineMarker(), window->LineMarker0);
         EXPECT_EQ(source->SourceStaticMarker(), window->StaticMarker0);
+    }
+}
+
+// The sensor's CAPTION and UNITS answers name the value axis, and with it the export's
+// header and the readouts; the window's own caption stays only where the sensor names no
+// quantity, where a later setting reply sets it (force or mass), or where it already names
+// the unit the sensor reports (H541).
+TEST(CalibratedChoiceRelay, TheSensorsCaptionAndUnitsNameTheValueAxis)
+{
+    const auto measure = [](const QByteArray &letters, const QByteArray &value) {
+        return [letters, value] {
+            auto s = emu::MakeMeasureSensor(letters);
+            s->SetValue("MEASURE", value);
+            s->Define("SENSOR", "M", emu::StatefulSensor::Shape::Letter, {"M", "E"});
+            return s;
+        };
+    };
+    const auto plain = [] { return emu::MakeCalibratedSensor(); };
+    const char *refused = nullptr; // the sensor refuses CAPTION=? and UNITS=?
+    const struct {
+        const char *code;
+        std::function<std::shared_ptr<emu::StatefulSensor>()> sensor;
+        const char *caption, *units; // the sensor's answers; caption null: both refused
+        const char *axis;
+    } cases[] = {
+        {"V841", measure("TG", "T"), "B", "mT", "B, mT"},
+        {"V848", measure("TG", "G"), "B", "Гс", "B, Гс"},
+        {"V847", measure("TG", "T"), "B", "мТл", "B, мТл"},
+        // The factory's caption for V849 gives way to the sensor's own.
+        {"V849", measure("TG", "T"), "B", "mT", "B, mT"},
+        {"V849", measure("TG", "T"), refused, nullptr, "B, мкТл"},
+        {"V841", measure("TG", "T"), refused, nullptr, "B"},
+        // A sensor that names no quantity leaves the window's caption.
+        {"V841", measure("TG", "T"), "", "mT", "B"},
+        {"R641", emu::MakeR641, "I", "мА", "I, мА"},
+        {"V347", measure("DR", "R"), "a", "рад", "a, рад"},
+        {"Q341", plain, "F", "Н", "F, Н"},
+        {"O347", plain, "P", "мВт", "P, мВт"},
+        {"H547", plain, "Удельная проводимость", "мСм/см", "Удельная проводимость, мСм/см"},
+        {"G847", [] { return emu::MakeG847({"0,1000"}, 0); }, "E", "лк", "E, лк"},
+        // The unit reply comes after the sensor's caption and units.
+        {"Q347", measure("NG", "G"), "F", "Н", "m, г"},
+        {"Q347", measure("NG", "N"), "m", "г", "F, Н"},
+        {"H541", emu::MakeH541, "Удельная проводимость", "мСм/см", "G, мСм/см"},
+        {"H541", emu::MakeH541, "Удельная проводимость", "См/м", "Удельная проводимость, См/м"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + (c.caption ? c.caption : "refused") + " " +
+                     (c.units ? c.units : ""));
+        emu::SensorSettings settings;
+        if (c.caption) {
+            settings.caption = ToCp1251(QString::fromUtf8(c.caption));
+            settings.units = ToCp1251(QString::fromUtf8(c.units));
+        } else {
+            settings.refused = {"CAPTION=?", "UNITS=?"};
+        }
+        RelayedSensor sensor(c.code, c.sensor(), settings);
+        auto *window = sensor.Get<TfmCalibratedChoiceSensor>();
+        ASSERT_NE(window, nullptr);
+        const QString axis = QString::fromUtf8(c.axis);
+        EXPECT_EQ(window->Plot0->LeftAxis()->Caption(), axis);
+        QStringList lines;
+        window->GetDataAsText(lines);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], window->Plot0->BottomAxis()->Caption() + QLatin1Char('\t') + axis);
+        // The live readout names the value the same way.
+        window->AddData({2.0}, 0);
+        EXPECT_TRUE(window->StatusText().startsWith(axis + QStringLiteral(" = ")))
+            << window->StatusText().toStdString();
+        EXPECT_TRUE(sensor.boxes.boxes().isEmpty());
     }
 }
 
@@ -212,7 +287,9 @@ TEST(CalibratedChoiceRelay, BalanceKeepsTheButtonBusyWithoutFreezing)
 TEST(CalibratedChoiceRelay, VoltageValueKindByOneByteCommands)
 {
     std::shared_ptr<emu::StatefulSensor> model;
-    RelayedSensor sensor("R647", nullptr, {}, "EMUHUB",
+    emu::SensorSettings namesNothing; // the window's own caption shows
+    namesNothing.refused = {"CAPTION=?", "UNITS=?"};
+    RelayedSensor sensor("R647", nullptr, namesNothing, "EMUHUB",
                          [&](emu::SensorEmulator &engine) { model = emu::InstallR647(engine, 0); });
     auto *window = sensor.Get<TfmR647>();
     ASSERT_NE(window, nullptr);
@@ -249,6 +326,8 @@ TEST(CalibratedChoiceRelay, VoltageAxisOnlyGrows)
                          [&](emu::SensorEmulator &engine) { model = emu::InstallR647(engine, 0); });
     auto *window = sensor.Get<TfmR647>();
     ASSERT_NE(window, nullptr);
+    // The emulated sensor's caption and units name the value axis.
+    EXPECT_EQ(window->Plot0->LeftAxis()->Caption(), QStringLiteral("Value, V"));
     PlotAxis *axis = window->Plot0->BottomAxis();
     const double min = axis->Min(), max = axis->Max();
     window->FitXAxis(window->Line0, min - 5);

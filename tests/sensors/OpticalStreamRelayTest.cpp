@@ -345,8 +345,11 @@ TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsNumbers)
         QString caption;
     } cases[] = {
         {"sbHigh", {"100"}, "40", {{"TEMP_HIGH=100", 0}}, {}, "Tmax = 100"},
-        {"sbLow", {"0"}, "20", {{"TEMP_LOW=0", 0}}, {}, "Tmin = 0"},
-        {"sbTemp", {"36,6"}, "37.5", {{"TEMP_LIM=36.6", 0}}, {}, "T = 36.6"},
+        // Never in exponent form: the sensor reads plain decimals.
+        {"sbLow", {"2.5e-7"}, "20", {{"TEMP_LOW=0.00000025", 0}}, {}, "Tmin = 0.00000025"},
+        {"sbLow", {"0"}, "0.00000025", {{"TEMP_LOW=0", 0}}, {}, "Tmin = 0"},
+        {"sbTemp", {"0,00001"}, "37.5", {{"TEMP_LIM=0.00001", 0}}, {}, "T = 0.00001"},
+        {"sbTemp", {"36,6"}, "0.00001", {{"TEMP_LIM=36.6", 0}}, {}, "T = 36.6"},
         {"sbTemp", {"abc", QString()}, "36.6", {}, {LoadStr(1010)}, "T = 36.6"},
         {"sbTemp", {"101", "-0.5", QString()}, "36.6", {}, {range, range}, "T = 36.6"},
         {"sbLow", {"100", "50"}, "0", {{"TEMP_LOW=50", 0}}, {LoadStr(1011)}, "Tmin = 50"},

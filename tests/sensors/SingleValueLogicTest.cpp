@@ -97,6 +97,14 @@ TEST(BoundedEntry, ReadsTypedNumbersWithinTheirBounds)
         {&diameter, "-3", C::OutOfRange, ""},
         {&diameter, "x", C::NotANumber, ""},
         {&diameter, "1,2,3", C::NotANumber, ""},
+        // Sensors read no exponent: small, large and exponent-typed values go out in fixed
+        // notation, trailing zeros dropped, every typed digit kept.
+        {&diameter, "0,00001", C::Ok, "0.00001"},
+        {&diameter, "0.000000125", C::Ok, "0.000000125"},
+        {&diameter, "25,50", C::Ok, "25.5"},
+        {&diameter, "1e-5", C::Ok, "0.00001"},
+        {&diameter, "2.5E3", C::Ok, "2500"},
+        {&diameter, "0.1234567890123", C::Ok, "0.1234567890123"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
