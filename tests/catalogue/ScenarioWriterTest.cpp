@@ -61,7 +61,8 @@ TEST(ScenarioWriter, ShippedAndBuiltInWorksRepeatNoNameInASection)
     FillBuiltinCatalogue(builtin);
     const tExperimentCatalogue shipped = CatalogueFile::Load(VELTRIN_BIN_DIR, "experiments.txt", [](const QString &) {});
     ASSERT_GT(shipped.Count(), 0);
-    for (const tExperimentCatalogue *catalogue : {&builtin, &shipped})
+    const tExperimentCatalogue *const catalogues[] = {&builtin, &shipped};
+    for (const tExperimentCatalogue *catalogue : catalogues)
         for (const auto &[id, work] : *catalogue)
             for (const tNameValueList *list :
                  {&work.Measure, &work.Process, &work.SourceData, &work.TempData, &work.Table, &work.Statistic}) {
