@@ -9,8 +9,8 @@
 #include "catalogue/MyExperiment.h"
 #include "processing/ChartPoints.h"
 #include "processing/FormulaRun.h"
-#include "processing/ProcessFM.h"
 #include "processing/ProcessDataSet.h"
+#include "processing/ProcessFM.h"
 #include "processing/ProcessFooters.h"
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
@@ -116,9 +116,10 @@ void BM_WindowPost(benchmark::State &state)
 {
     tMyExperiment work;
     work.ID = 5;
-    work.Process = tNameValueList({"tsSourceData.TabVisible=true", "tsTable.TabVisible=true",
-                                   "tsTable.Mode=Append", "tsChart.TabVisible=true", "RecalcTable=true",
-                                   "ChartCount=1", "Chart0_Points_X=:_T_D347", "Chart0_Points_Y=:_D347*:Source_L"});
+    work.Process =
+        tNameValueList({"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Append",
+                        "tsChart.TabVisible=true", "RecalcTable=true", "ChartCount=1",
+                        "Chart0_Points_X=:_T_D347", "Chart0_Points_Y=:_D347*:Source_L"});
     work.Table = kTable;
     for (int f = 0; f < 4; ++f)
         work.Table.Add(QStringLiteral("Field%1_Visible=True").arg(f));

@@ -150,7 +150,8 @@ RepostInputs TfmProcess::tableRepostInputs() const
     if (m_settings.TempPage)
         common += TempVariables(); // else each edit replaces them by the neighbour values
     common += Completer() ? QStringLiteral("\ncompleted\n") : QStringLiteral("\n");
-    const int fieldCount = std::min(m_work.Table.IntValue(QStringLiteral("FieldCount"), 0), table.FieldCount());
+    const int fieldCount =
+        std::min(m_work.Table.IntValue(QStringLiteral("FieldCount"), 0), table.FieldCount());
     const tCalcFieldsHooks hooks = calcFieldsHooks();
     QString formulas;
     for (int f = 0; f < table.FieldCount(); ++f) {

@@ -115,8 +115,9 @@ void RepostChanged(RecordTable &table, RepostCache &cache, const RepostInputs &i
         cache.Rows[table.BookmarkAt(r)].Seen = {posted, seen[1], seen[2], seen[3]};
     }
     if (cache.Rows.size() > count)
-        cache.Rows.removeIf(
-            [generation = cache.Generation](const auto &entry) { return entry.value().Generation != generation; });
+        cache.Rows.removeIf([generation = cache.Generation](const auto &entry) {
+            return entry.value().Generation != generation;
+        });
 }
 
 } // namespace

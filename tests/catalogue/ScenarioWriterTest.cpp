@@ -59,13 +59,14 @@ TEST(ScenarioWriter, ShippedAndBuiltInWorksRepeatNoNameInASection)
 {
     tExperimentCatalogue builtin;
     FillBuiltinCatalogue(builtin);
-    const tExperimentCatalogue shipped = CatalogueFile::Load(VELTRIN_BIN_DIR, "experiments.txt", [](const QString &) {});
+    const tExperimentCatalogue shipped =
+        CatalogueFile::Load(VELTRIN_BIN_DIR, "experiments.txt", [](const QString &) {});
     ASSERT_GT(shipped.Count(), 0);
     const tExperimentCatalogue *const catalogues[] = {&builtin, &shipped};
     for (const tExperimentCatalogue *catalogue : catalogues)
         for (const auto &[id, work] : *catalogue)
-            for (const tNameValueList *list :
-                 {&work.Measure, &work.Process, &work.SourceData, &work.TempData, &work.Table, &work.Statistic}) {
+            for (const tNameValueList *list : {&work.Measure, &work.Process, &work.SourceData, &work.TempData,
+                                               &work.Table, &work.Statistic}) {
                 QSet<QString> names;
                 for (const QString &line : list->Lines()) {
                     const QString name = line.section(QLatin1Char('='), 0, 0).toLower();

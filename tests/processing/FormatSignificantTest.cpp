@@ -44,8 +44,8 @@ TEST(FormatSignificant, Cases)
         {3, 10.25, "10.2"},
         {3, 100.5, "100"},
         {3, -100.5, "-100"},
-        {3, 12350, "12300"},  // 0.1235 scaled below 1
-        {3, 12550, "12600"},  // 0.1255 lies above
+        {3, 12350, "12300"}, // 0.1235 scaled below 1
+        {3, 12550, "12600"}, // 0.1255 lies above
         {3, 9.995, "9.99"},
         {3, 0.001235, "0.00123"}, // the sixth decimal is never scanned: the text is kept whole
         {3, std::numeric_limits<double>::quiet_NaN(), "NAN"},

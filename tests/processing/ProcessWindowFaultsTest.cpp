@@ -176,18 +176,18 @@ tMyExperiment RepostWork(bool tempPage)
                                 tempPage ? ":_X+:Stat_Field1_Footer0" : ":_X-:Temp__X_FIRST",
                                 tempPage ? "_Linearization0" : ":_X-:Temp__X_LAST",
                                 ":_X*10"};
-    work.Table = tNameValueList({"FieldCount=6", "CheckValuesCount=1", "CheckValues0_Func=:Source_K",
-                                 "CheckValues0_LinkedColumn=5", "_Linearization0_Count=2",
-                                 "_Linearization0_Def=0", "_Linearization0_0_Function=:_X",
-                                 "_Linearization0_1_Function=2*:_X"});
+    work.Table =
+        tNameValueList({"FieldCount=6", "CheckValuesCount=1", "CheckValues0_Func=:Source_K",
+                        "CheckValues0_LinkedColumn=5", "_Linearization0_Count=2", "_Linearization0_Def=0",
+                        "_Linearization0_0_Function=:_X", "_Linearization0_1_Function=2*:_X"});
     for (int f = 0; f < fields.size(); ++f) {
         work.Table.Add(QStringLiteral("Field%1_Name=%2").arg(f).arg(fields[f]));
         work.Table.Add(QStringLiteral("Field%1_Type=Float").arg(f));
         work.Table.Add(QStringLiteral("Field%1_Visible=True").arg(f));
     }
-    work.Statistic = tNameValueList({"FieldCount=2", "FooterRowCount=1", "Field0_Name=N", "Field0_Type=AutoInc",
-                                     "Field1_Name=V", "Field1_Type=Float", "Field1_FooterCount=1",
-                                     "Field1_Footer0_Type=AVG"});
+    work.Statistic = tNameValueList({"FieldCount=2", "FooterRowCount=1", "Field0_Name=N",
+                                     "Field0_Type=AutoInc", "Field1_Name=V", "Field1_Type=Float",
+                                     "Field1_FooterCount=1", "Field1_Footer0_Type=AVG"});
     work.SourceData = tNameValueList({"K=2"});
     work.TempData = tNameValueList({"c=1"});
     return work;
@@ -200,7 +200,7 @@ TEST_F(ProcessWindowFaultsTest, ARepostComputesEveryRowWhoseInputsChangedAndNoOt
         bool tempPage;
         std::function<void(TfmProcess &)> change; // before a post of row `post`
         int post;
-        double x;                                  // its new _X
+        double x; // its new _X
         // The value each row's column should hold, from its row index and the X values.
         int field;
         std::function<QVariant(int row, const QList<double> &x, TfmProcess &)> expected;
@@ -208,8 +208,16 @@ TEST_F(ProcessWindowFaultsTest, ARepostComputesEveryRowWhoseInputsChangedAndNoOt
     };
     const auto source = [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] * 5); };
     const Case cases[] = {
-        {"a post alone", true, {}, 1, 7, 1, [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] * 2); }, true},
-        {"a source value", true, [](TfmProcess &w) { w.vleSource->SetValue("K", "5"); }, 1, 8, 1, source, false},
+        {"a post alone",
+         true,
+         {},
+         1,
+         7,
+         1,
+         [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] * 2); },
+         true},
+        {"a source value", true, [](TfmProcess &w) { w.vleSource->SetValue("K", "5"); }, 1, 8, 1, source,
+         false},
         {"an intermediate value", true, [](TfmProcess &w) { w.vleTemp->SetValue("c", "4"); }, 0, 9, 2,
          [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] + 4); }, false},
         {"a statistics footer", true,
@@ -228,13 +236,32 @@ TEST_F(ProcessWindowFaultsTest, ARepostComputesEveryRowWhoseInputsChangedAndNoOt
              frame->SetAnswer(frame->edCheck->text());
          },
          0, 12, 5, [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] * 10); }, false},
-        {"the previous row", false, {}, 1, 13, 2,
-         [](int r, const QList<double> &x, TfmProcess &) { return r == 0 ? QVariant() : QVariant(x[r] - x[r - 1]); },
+        {"the previous row",
+         false,
+         {},
+         1,
+         13,
+         2,
+         [](int r, const QList<double> &x, TfmProcess &) {
+             return r == 0 ? QVariant() : QVariant(x[r] - x[r - 1]);
+         },
          false},
-        {"the first row", false, {}, 0, 14, 3,
-         [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] - x[0]); }, false},
-        {"the last row", false, {}, 3, 15, 4,
-         [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] - x[3]); }, false},
+        {"the first row",
+         false,
+         {},
+         0,
+         14,
+         3,
+         [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] - x[0]); },
+         false},
+        {"the last row",
+         false,
+         {},
+         3,
+         15,
+         4,
+         [](int r, const QList<double> &x, TfmProcess &) { return QVariant(x[r] - x[3]); },
+         false},
     };
     for (bool tempPage : {true, false}) {
         TfmProcess w;
@@ -263,10 +290,12 @@ TEST_F(ProcessWindowFaultsTest, ARepostComputesEveryRowWhoseInputsChangedAndNoOt
             x[c.post] = c.x;
             for (int r = 0; r < t.RecordCount(); ++r) {
                 const QVariant want = c.expected(r, x, w);
-                if (want.isValid())
+                if (want.isValid()) {
                     EXPECT_DOUBLE_EQ(t.ValueAt(r, c.field).toDouble(), want.toDouble()) << "row " << r;
-                if (c.othersKept && r != c.post)
+                }
+                if (c.othersKept && r != c.post) {
                     EXPECT_EQ(t.RevisionAt(r), revisions[r]) << "row " << r << " was posted again";
+                }
             }
         }
     }
