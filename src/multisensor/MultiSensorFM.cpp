@@ -8,6 +8,7 @@
 #include "multisensor/FrameCommandLine.h"
 #include "multisensor/SettingsFM.h"
 #include "multisensor/SettingsFR.h"
+#include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
 #include "sensors/ModalDialog.h"
@@ -510,6 +511,12 @@ void TfmMultiSensor::OnUnusedInExperiment()
 void TfmMultiSensor::FillTableChooser()
 {
     ResetTableChooser();
+}
+
+void TfmMultiSensor::bb0Click()
+{
+    SendPointOnSync();
+    PostAppMessage(AppMsg::SyncPointStore, Tag, 0);
 }
 
 void TfmMultiSensor::SendPointOnSync()

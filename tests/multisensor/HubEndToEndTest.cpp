@@ -138,8 +138,9 @@ TEST(HubEndToEnd, DarknessSitsAtTheFootOfTheLogarithmicScale)
                 sent[i] > 1e-6 ? std::log(sent[i]) * 100 / std::log(c.max) : 1e-6 * 100 / std::log(c.max);
             EXPECT_NEAR(line->Y(i), expected, 1e-9);
             EXPECT_GE(line->Y(i), 0);
-            if (sent[i] == 0)
+            if (sent[i] == 0) {
                 EXPECT_EQ(lines[i + 1].split(u'\t').value(column), QStringLiteral("0"));
+            }
         }
     }
 }
