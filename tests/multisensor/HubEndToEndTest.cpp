@@ -129,8 +129,8 @@ TEST(HubEndToEnd, DarknessSitsAtTheFootOfTheLogarithmicScale)
         QStringList lines;
         window->GetDataAsText(lines);
         ASSERT_GT(lines.size(), line->Count());
-        const int column = int(lines[0].split(u'\t').indexOf(
-            window->Channels[size_t(c.channel)].Caption + QStringLiteral(", лк")));
+        const int column = int(lines[0].split(u'\t').indexOf(window->Channels[size_t(c.channel)].Caption +
+                                                             QStringLiteral(", лк")));
         ASSERT_GT(column, 0) << lines[0].toStdString();
         for (int i = 0; i < line->Count(); ++i) {
             SCOPED_TRACE(i);

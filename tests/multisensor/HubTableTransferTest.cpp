@@ -50,8 +50,8 @@ TEST(HubTableTransfer, SixAxisGroupGivesOneAmplitudePerQuantity)
     const double accSpan = 40, gyroSpan = 70; // the emulated ranges: +-20 m/s^2, +-35 rad/s
     const struct {
         const char *name;
-        std::vector<int> hidden; // axes of the group (0-5) not shown
-        bool levels;             // both level markers visible
+        std::vector<int> hidden;                      // axes of the group (0-5) not shown
+        bool levels;                                  // both level markers visible
         std::vector<std::optional<double>> amplitude; // the six amplitude cells
     } cases[] = {
         {"every axis", {}, true, {accSpan / 2, gyroSpan / 2, {}, {}, {}, {}}},
