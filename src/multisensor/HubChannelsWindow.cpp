@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Functions.h"
 #include "core/SettingValue.h"
+#include "measure/ChosenPoints.h"
 #include "measure/MeasureModes.h"
 #include "measure/PreProcessSetupFM.h"
 #include "platform/NumberFormat.h"
@@ -917,8 +918,7 @@ void TfmHubChannels::GetDataAsText(QStringList &lines)
     lines << header;
     std::vector<int> indexes;
     if (!ChosenPoints.empty()) {
-        indexes = ChosenPoints;
-        std::sort(indexes.begin(), indexes.end());
+        indexes = ChosenPointsInOrder(ChosenPoints, Line0->Count());
     } else {
         const int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
         const int b = LineMarker0->Visible() ? LineMarker0->Tag() : Line0->Count() - 1;

@@ -291,6 +291,13 @@ TEST_F(HubData, MarkerReadoutsInEachChannelsUnits)
     QStringList lines;
     window->GetDataAsText(lines);
     EXPECT_EQ(lines.size(), 4);
+    // Chosen points instead: in order, a point stored twice once.
+    window->ChosenPoints = {2, 0, 2};
+    lines.clear();
+    window->GetDataAsText(lines);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].section(u'\t', 1, 1), QStringLiteral("10"));
+    EXPECT_EQ(lines[2].section(u'\t', 1, 1), QStringLiteral("30"));
 }
 
 } // namespace
