@@ -2,10 +2,12 @@
 
 #include "platform/NumberFormat.h"
 #include "processing/FormulaRun.h"
+#include "processing/FormulaText.h"
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -49,10 +51,53 @@ QList<int> StatisticsCharts(int chartCount, int chartRecalc, int startChartIndex
 namespace
 {
 
-QString CacheKey(const RecordTable &data, const ChartPointSource &source)
+// The names a prepared formula may look up: the run of name characters behind every ":"
+// (a formula reads a variable only as ":" and its name).
+void AddLookedUpNames(const std::string &prepared, std::vector<std::string> &names)
+{
+    for (std::size_t at = prepared.find(':'); at != std::string::npos; at = prepared.find(':', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < prepared.size() &&
+               (IsUpperLetter(prepared[end]) || IsDigit(prepared[end]) || prepared[end] == '_'))
+            ++end;
+        names.emplace_back(prepared, at + 1, end - at - 1);
+    }
+}
+
+// What each looked-up name finds among the common variables, which come before the row's
+// entries: a value (by its bits), an empty entry that hides the row's entries, or nothing,
+// so that the row's entries decide. Two lists that agree here give every formula over the
+// same row the same result, however they differ in the names the formulas do not read.
+QString LookupKey(const std::vector<std::string> &names, const std::string &variables)
+{
+    const tVariableList list = ParseVariables(variables);
+    QString key;
+    for (const std::string &name : names) {
+        key += QString::fromLatin1(name) + u'=';
+        QChar found = u'r';
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) { // the last record only ends the list
+            const tVariable &variable = list[i];
+            if (variable.length == 0) {
+                found = u'h';
+                break;
+            }
+            if (variable.set && variable.name == name) {
+                quint64 bits = 0;
+                std::memcpy(&bits, &variable.value, sizeof bits);
+                key += QString::number(bits, 16);
+                found = u'v';
+                break;
+            }
+        }
+        key += found + u';';
+    }
+    return key;
+}
+
+QString CacheKey(const RecordTable &data, const ChartPointSource &source, const QString &lookups)
 {
     QString key = source.X + u'\n' + source.Y + u'\n' + source.XError + u'\n' + source.YError + u'\n' +
-                  source.Variables + u'\n' + QString::number(source.FromStatistics);
+                  lookups + u'\n' + QString::number(source.FromStatistics);
     for (int f = 0; f < data.FieldCount(); ++f)
         key += u'\n' + data.Field(f).Name + u'\t' + data.Field(f).DisplayFormat;
     return key;
@@ -102,8 +147,12 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
         const std::string ex = tFormulaRun::Prepare(source.XError), ey = tFormulaRun::Prepare(source.YError);
         const bool errors = !source.XError.isEmpty() || !source.YError.isEmpty();
         bool reuse = false;
+        const std::string variables = source.Variables.toStdString();
         if (cache) {
-            const QString key = CacheKey(data, source);
+            std::vector<std::string> names;
+            for (const std::string *formula : {&x, &y, &ex, &ey})
+                AddLookedUpNames(*formula, names);
+            const QString key = CacheKey(data, source, LookupKey(names, variables));
             reuse = cache->Key == key;
             if (!reuse) {
                 cache->Key = key;
@@ -125,7 +174,7 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
             ChartPointCache::Row &row = cached ? *cached : fresh;
             if (!known) {
                 if (!run)
-                    run.emplace(source.Variables.toStdString());
+                    run.emplace(variables);
                 const QString entries =
                     source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
                 run->SetRowEntries(entries.toStdString());

@@ -163,6 +163,50 @@ TEST_F(ChartTest, CachedPointsFollowEveryChange)
     same("a display format changed");
 }
 
+// A change of the common variables keeps the cached points only when every name the
+// formulas look up finds what it found before; either way the points are those of a full
+// evaluation.
+TEST_F(ChartTest, CachedPointsAfterAChangeOfTheVariables)
+{
+    table.BeforePost = [](RecordTable &) {};
+    for (double x : {3.0, 1.0, 2.0})
+        AddRow(table, {x, x * 10});
+    const struct {
+        const char *step, *before, *after;
+        bool kept;
+    } cases[] = {
+        {"an unread name added", "Source_K=2;", "Source_K=2;Other=5;", true},
+        {"an unread value changed", "Source_K=2;Other=1;", "Source_K=2;Other=2;", true},
+        {"the same value written otherwise", "Source_K=2;", "Source_K=2.0;", true},
+        {"a later repeat of a read name", "Source_K=2;", "Source_K=2;Source_K=5;", true},
+        {"an entry without a number before a read one", "Source_K=2;", "Source_K=;Source_K=2;", true},
+        {"a read value changed", "Source_K=2;", "Source_K=3;", false},
+        {"a read name gone", "Source_K=2;", "Other=2;", false},
+        {"a read name appearing", "Other=2;", "Source_K=2;", false},
+        {"an empty entry hiding the row's entries", "Source_K=2;", "Source_K=2;;", false},
+        {"a common entry before a row's field", "Source_K=2;", "Source_K=2;_T_D347=9;", false},
+        {"a name that only begins like a read one", "Source_K=2;", "Source_K=2;Source_KK=4;", true},
+    };
+    ChartPointSource source;
+    source.X = QStringLiteral(":_T_D347");
+    source.Y = QStringLiteral(":_D347 * :source_k");
+    for (const auto &c : cases) {
+        ChartPointCache cache;
+        source.Variables = QString::fromLatin1(c.before);
+        FillChartPoints(table, source, &cache);
+        for (ChartPointCache::Row &row : cache.Rows)
+            row.X = -1; // a point kept from the cache shows it
+        source.Variables = QString::fromLatin1(c.after);
+        const ChartPointList cached = FillChartPoints(table, source, &cache);
+        EXPECT_EQ(cached.X.contains(-1), c.kept) << c.step;
+        if (c.kept)
+            continue;
+        const ChartPointList full = FillChartPoints(table, source);
+        EXPECT_EQ(cached.X, full.X) << c.step;
+        EXPECT_EQ(cached.Y, full.Y) << c.step;
+    }
+}
+
 TEST(FormulaRun, AgreesWithTheEvaluator)
 {
     const std::string base = "SOURCE_R=100;TEMP_V0=2.5;";
