@@ -103,6 +103,16 @@ QString CacheKey(const RecordTable &data, const ChartPointSource &source, const 
     return key;
 }
 
+// The stored row's revision, or 0 for the record being edited or inserted, whose values
+// are its edit buffer.
+quint64 StoredRevision(const RecordTable &data, int row)
+{
+    const DataSetState state = data.State();
+    if (row == data.CurrentRow() && (state == DataSetState::Edit || state == DataSetState::Insert))
+        return 0;
+    return data.RevisionAt(row);
+}
+
 bool SameValues(const RecordTable &data, int row, const QList<QVariant> &values)
 {
     if (values.size() != data.FieldCount())
@@ -166,10 +176,15 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
             bool known = false;
             if (cache) {
                 cached = &cache->Rows[data.BookmarkAt(r)];
-                known = reuse && cached->Generation != 0 && SameValues(data, r, cached->Values);
+                // An unchanged revision is a row whose values are those stored with it.
+                const quint64 revision = StoredRevision(data, r);
+                known = reuse && cached->Generation != 0 &&
+                        ((revision != 0 && revision == cached->Revision) ||
+                         SameValues(data, r, cached->Values));
                 cached->Generation = cache->Generation;
                 if (!known)
                     cached->Values = RowValues(data, r);
+                cached->Revision = revision;
             }
             ChartPointCache::Row &row = cached ? *cached : fresh;
             if (!known) {

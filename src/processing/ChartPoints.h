@@ -58,6 +58,7 @@ class ChartPointCache
 public:
     struct Row {
         QList<QVariant> Values;
+        quint64 Revision = 0; // RecordTable::RevisionAt when Values were stored; 0: an edit buffer
         bool Point = false;
         double X = 0, Y = 0, XError = 0, YError = 0;
         quint64 Generation = 0; // the fill that last saw the row

@@ -207,6 +207,57 @@ TEST_F(ChartTest, CachedPointsAfterAChangeOfTheVariables)
     }
 }
 
+// A cache shared by two tables, or filled while a row shows its edit buffer, never hands
+// out a point of other values.
+TEST_F(ChartTest, CachedPointsOfAnotherTableOrAnEditBuffer)
+{
+    RecordTable other;
+    BuildDataSet(other, tNameValueList({"FieldCount=4", "Field0_Name=_T_D347", "Field0_Type=Float",
+                                        "Field1_Name=_D347", "Field1_Type=Float", "Field2_Name=:_D347*2",
+                                        "Field2_Type=Float", "Field3_Name=Label", "Field3_Type=String"}));
+    table.BeforePost = other.BeforePost = [](RecordTable &) {};
+    for (double x : {1.0, 2.0})
+        AddRow(table, {x, x * 10});
+    for (double x : {5.0, 6.0})
+        AddRow(other, {x, x * 100});
+    ChartPointSource source;
+    source.X = QStringLiteral(":_T_D347");
+    source.Y = QStringLiteral(":_D347");
+    ChartPointCache cache;
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        const RecordTable *data;
+    } steps[] = {
+        {"the first table", [] {}, &table},
+        {"the second table through the same cache", [] {}, &other},
+        {"the first table again", [] {}, &table},
+        {"a row being edited",
+         [&] {
+             table.SetRecNo(1);
+             table.Edit();
+             table.SetValue(1, 77.0);
+         },
+         &table},
+        {"the edit cancelled", [&] { table.Cancel(); }, &table},
+        {"a new record being inserted", [&] { ASSERT_TRUE(table.Append()); }, &table},
+        {"the new record posted",
+         [&] {
+             table.SetValue(0, 3.0);
+             table.SetValue(1, 30.0);
+             table.Post();
+         },
+         &table},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        const ChartPointList cached = FillChartPoints(*step.data, source, &cache);
+        const ChartPointList full = FillChartPoints(*step.data, source);
+        EXPECT_EQ(cached.X, full.X) << step.step;
+        EXPECT_EQ(cached.Y, full.Y) << step.step;
+    }
+}
+
 TEST(FormulaRun, AgreesWithTheEvaluator)
 {
     const std::string base = "SOURCE_R=100;TEMP_V0=2.5;";
