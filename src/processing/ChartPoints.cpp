@@ -218,7 +218,11 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
     const bool sort = source.FromStatistics ? source.Sort != 0 : source.Sort > 0;
     QList<int> order(xs.size());
     std::iota(order.begin(), order.end(), 0);
-    if (sort)
+    // Rows already in ascending order of X (the usual table) keep their order: nothing to
+    // sort. A NaN among them always goes through the sort, as before.
+    const bool ascending =
+        std::adjacent_find(xs.cbegin(), xs.cend(), [](double a, double b) { return !(a <= b); }) == xs.cend();
+    if (sort && !ascending)
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
 
     ChartPointList points;
