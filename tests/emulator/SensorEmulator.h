@@ -40,8 +40,9 @@ struct InfoFields {
     QByteArray Text(char separator = ',') const;
 };
 
-// One hub port. listName is what the LIST record shows: a model code, "NULL" (no sensor)
-// or "ERROR"; info is the answer to "ID d" for that port.
+// One hub port. listName is what the LIST record shows: a model code, "NULL" (no sensor:
+// a command for it is answered "CONNECT: Error #14", as a hub whose port sends no status
+// does) or "ERROR"; info is the answer to "ID d" for that port.
 struct PortConfig {
     QByteArray listName;
     InfoFields info;
@@ -188,7 +189,8 @@ public:
     QList<QByteArray> BootLines() const;       // "n data" of each BOOT / B request
     QMap<int, QByteArray> Frequencies() const; // port -> value of FREQ (older form: port 0)
     int StopCount() const;                     // stop requests received (0xFF or "T")
-    QList<ConnectRecord> ConnectLog() const;   // every CONNECT / "C" command, in order
+    // Every CONNECT / "C" command, in order; those for an empty port count as refused.
+    QList<ConnectRecord> ConnectLog() const;
     void ClearConnectLog();
     int ResetCount() const;
 

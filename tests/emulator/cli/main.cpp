@@ -1,7 +1,8 @@
 // sensor-emulator: serves an emulated sensor or hub on a pseudo-terminal until interrupted.
 // The printed path is what the program's settings key SerialPorts should name.
-#include "emulator/OscilloscopeModels.h"
 #include "emulator/CalibrationTableModels.h"
+#include "emulator/ClassroomModels.h"
+#include "emulator/OscilloscopeModels.h"
 #include "emulator/PtyEmulator.h"
 
 #include <csignal>
@@ -39,6 +40,9 @@ const char *const HelpText =
     "                          R547, F347, S947) on hub port P, streaming its sweeps; ':lag'\n"
     "                          sends channel 1 one sweep late (give a --packet-size that\n"
     "                          carries the sweeps, e.g. 2048)\n"
+    "  --thermometer P         the sensor on hub port P answers as a thermometer (caption\n"
+    "                          and units in Russian) and streams a slowly varying room\n"
+    "                          temperature in packed decimal\n"
     "  --packet-size N         size of the hub's measurement frames (default 64)\n"
     "  --rate N                bytes per second of the measurement stream (default 92160,\n"
     "                          the fastest link; 0: as fast as the port takes them)\n"
@@ -82,6 +86,7 @@ int main(int argc, char **argv)
     auto engine = std::make_unique<emu::SensorEmulator>();
     emu::StreamConfig stream;
     int calibrationPort = -1;
+    QList<int> thermometers;
     stream.bytesPerSecond = 92160;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -148,6 +153,12 @@ int main(int argc, char **argv)
             emu::ScopeOptions options;
             options.lagChannel1 = model.value(1) == "lag";
             emu::InstallScope(*engine, port, model[0], options);
+        } else if (option == "--thermometer") {
+            bool ok = false;
+            const int port = value.toInt(&ok);
+            if (!ok || port < 0 || port > 3)
+                return Usage("--thermometer takes a port from 0 to 3");
+            thermometers.append(port);
         } else if (option == "--packet-size" || option == "--rate") {
             bool ok = false;
             const int number = value.toInt(&ok);
@@ -170,6 +181,8 @@ int main(int argc, char **argv)
         }
     }
     engine->SetStream(stream);
+    for (int port : thermometers)
+        emu::InstallThermometer(*engine, port);
 
     // Block the stop signals before the serving thread starts, then wait for one here.
     sigset_t stopSignals;

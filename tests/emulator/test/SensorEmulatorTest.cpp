@@ -45,6 +45,7 @@ TEST(SensorEmulator, HubFormAnswersEveryRequestWord)
         {"CONNECT 1 5 NAME?", P("CONNECT: Ok.") + SensorEmulator::ConnectAnswer("Temp", 39)},
         {"CONNECT 1 5 OTHER", P("CONNECT: Ok.")},
         {"CONNECT 1 9 NAME?", P("CONNECT: Error")},
+        {"CONNECT 0 5 NAME?", P("CONNECT: Error #14")},
         {"TEST", test},
         {"BOOT 4096 A1B2", P("BOOT: Ok.")},
         {"N 00000123", QByteArray(1, '\0')},
