@@ -10,6 +10,7 @@
 #include "catalogue/MainDM.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/plot/XYLine.h"
+#include "platform/plot/XYPlot.h"
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
 #include "sensors/R541FM.h"
@@ -17,6 +18,7 @@
 #include "shell/WindowFactory.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -205,6 +207,7 @@ protected:
         for (int port : {1, 3}) {
             EXPECT_EQ(Window(port), nullptr) << "port " << port;
             EXPECT_FALSE(watch.tags.contains(port)) << "port " << port;
+            watch.tags.remove(port);
         }
     }
 
@@ -321,29 +324,50 @@ TEST_F(DemoLessonTest, BothWindowsMeasureAndTheNamedWorksRunEndToEnd)
 
         Measure({2}, 50);
         ExpectNoBox("measuring");
-        // Points of both channels into the work's table, as the user sends them.
-        for (QPushButton *button : {scope->bb1, scope->bb2}) {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        }
-        ExpectNoBox("sending points");
         Stop();
         ExpectNoBox("stopping");
         ExpectSweepsInVolts();
+        // Points of the sweep on the screen into the work's table, as the user sends them
+        // with the channel buttons shown after Stop.
+        ASSERT_TRUE(scope->bb1->isVisible());
+        // A click on the sweep places the time marker whose values the buttons send.
+        scope->Plot0MouseUp(Qt::LeftButton, scope->Plot0->width() / 5, scope->Plot0->height() / 2);
+        for (int channel : {1, 2}) {
+            // Where the window offers the table's columns, the user picks the channel's one.
+            const int column = scope->cbChoose->findData(QStringLiteral("_R541_%1").arg(channel));
+            if (!scope->cbChoose->isHidden() && column >= 0)
+                scope->cbChoose->setCurrentIndex(column);
+            (channel == 1 ? scope->bb1 : scope->bb2)->click();
+        }
+        ExpectNoBox("sending points");
 
         TfmProcess *process = main->ProcessWindow();
         ASSERT_NE(process, nullptr);
         RecordTable &table = *process->jvmdTable;
         ASSERT_GE(table.RecordCount(), 1);
-        // The oscilloscope's column holds volts.
-        const int column = table.FieldIndex(QStringLiteral("_R541"));
-        const int column1 = table.FieldIndex(QStringLiteral("_R541_1"));
-        const int used = column >= 0 ? column : column1;
-        ASSERT_GE(used, 0);
-        for (int row = 0; row < table.RecordCount(); ++row) {
-            EXPECT_LE(std::abs(table.AsFloatAt(row, used)), 50.0) << "row " << row;
+        // The oscilloscope's columns hold volts of the sweeps, and every column of a channel
+        // got one.
+        int filled = 0;
+        for (const QString &name : {QStringLiteral("_R541"), QStringLiteral("_R541_1"), QStringLiteral("_R541_2")}) {
+            const int field = table.FieldIndex(name);
+            if (field < 0)
+                continue;
+            bool any = false;
+            for (int row = 0; row < table.RecordCount(); ++row) {
+                if (!table.ValueAt(row, field).isValid())
+                    continue;
+                any = true;
+                EXPECT_LE(std::abs(table.AsFloatAt(row, field)), 5.0) << qPrintable(name) << " row " << row;
+            }
+            EXPECT_TRUE(any) << qPrintable(name);
+            filled += any;
         }
-        process->raise();
+        EXPECT_GE(filled, 1);
+        // The processing window at the lower right of the main window, as a user moves it
+        // to see the oscilloscope beside it.
+        const QRect area = main->geometry();
+        process->move(area.right() - process->frameGeometry().width() - 20,
+                      area.bottom() - process->frameGeometry().height() - 40);
         WaitUntil([] { return false; }, 300);
         SavePicture(*main, {process}, QStringLiteral("demo-lesson-work-%1.png").arg(work));
         ExpectNoWindowForEmptyPorts();

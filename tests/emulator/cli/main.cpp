@@ -36,10 +36,12 @@ const char *const HelpText =
     "                          KIND is silence, short:N (first N bytes only) or status:N\n"
     "                          (older form: status byte N; hub form: an error reply);\n"
     "                          repeatable\n"
-    "  --scope P=MODEL[:lag]   one oscilloscope (S941, S981, S961, F341, F541, R541, F547,\n"
+    "  --scope P=MODEL[:lag][:plain]\n"
+    "                          one oscilloscope (S941, S981, S961, F341, F541, R541, F547,\n"
     "                          R547, F347, S947) on hub port P, streaming its sweeps; ':lag'\n"
     "                          sends channel 1 one sweep late (give a --packet-size that\n"
-    "                          carries the sweeps, e.g. 2048)\n"
+    "                          carries the sweeps, e.g. 2048); ':plain' draws the first\n"
+    "                          sample of a sweep on its waveform instead of the sweep number\n"
     "  --thermometer P         the sensor on hub port P answers as a thermometer (caption\n"
     "                          and units in Russian) and streams a slowly varying room\n"
     "                          temperature in packed decimal\n"
@@ -88,6 +90,8 @@ int main(int argc, char **argv)
     int calibrationPort = -1;
     QList<int> thermometers;
     stream.bytesPerSecond = 92160;
+    // Nothing here reads back the samples sent; a run by hand may last hours.
+    stream.recordSent = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -148,10 +152,11 @@ int main(int argc, char **argv)
             bool ok = false;
             const int port = parts.value(0).toInt(&ok);
             if (parts.size() != 2 || !ok || port < 0 || port > 3)
-                return Usage("--scope takes P=MODEL[:lag] with a port from 0 to 3");
+                return Usage("--scope takes P=MODEL[:lag][:plain] with a port from 0 to 3");
             const QList<QByteArray> model = parts[1].split(':');
             emu::ScopeOptions options;
-            options.lagChannel1 = model.value(1) == "lag";
+            options.lagChannel1 = model.mid(1).contains("lag");
+            options.plainSweeps = model.mid(1).contains("plain");
             emu::InstallScope(*engine, port, model[0], options);
         } else if (option == "--thermometer") {
             bool ok = false;
