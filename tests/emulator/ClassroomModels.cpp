@@ -9,12 +9,7 @@
 namespace emu
 {
 
-namespace
-{
-
-// Code page 1251 of the few characters a sensor's texts use (Cyrillic letters, the degree
-// sign and ASCII); a sensor sends its texts in that code page.
-QByteArray Cp1251(const QString &text)
+QByteArray SensorText(const QString &text)
 {
     QByteArray bytes;
     for (const QChar c : text) {
@@ -35,8 +30,6 @@ QByteArray Cp1251(const QString &text)
     return bytes;
 }
 
-} // namespace
-
 double RoomTemperature(qint64 us)
 {
     const double seconds = double(us) / 1e6;
@@ -53,8 +46,8 @@ void InstallThermometer(SensorEmulator &engine, int port)
     sensor.period = 35000;
     sensor.minValue = "-20";
     sensor.maxValue = "120";
-    sensor.caption = Cp1251(QStringLiteral("Температура"));
-    sensor.units = Cp1251(QStringLiteral("°C"));
+    sensor.caption = SensorText(QStringLiteral("Температура"));
+    sensor.units = SensorText(QStringLiteral("°C"));
     engine.SetSensor(port, sensor);
 
     PortStream stream;

@@ -7,6 +7,9 @@
 namespace emu
 {
 
+// A text as a sensor sends it: code page 1251 (Cyrillic letters, the degree sign, ASCII).
+QByteArray SensorText(const QString &text);
+
 // The room temperature a thermometer reads `us` microseconds after the start of a run:
 // 22.5 °C drifting by up to 1.5 °C over a two-minute cycle, with a little sensor noise.
 double RoomTemperature(qint64 us);

@@ -9,6 +9,7 @@
 #include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
 #include "measure/MeasureMDIFM.h"
+#include "platform/plot/PlotAxis.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
 #include "processing/ProcessFM.h"
@@ -304,6 +305,12 @@ TEST_F(DemoLessonTest, BothWindowsMeasureAndTheNamedWorksRunEndToEnd)
     EXPECT_EQ(Window(2)->ModelCode, QStringLiteral("R541"));
     ExpectNoWindowForEmptyPorts();
     ExpectNoBox("search");
+    // The sensors name what they measure in Russian.
+    for (const auto &[port, caption] : {std::pair{0, "Температура, °C"}, std::pair{2, "Напряжение"}}) {
+        auto *plot = Window(port)->findChild<XYPlot *>();
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->LeftAxis()->Caption(), QString::fromUtf8(caption)) << "port " << port;
+    }
 
     main->Action(QStringLiteral("acWindowTileVertical"))->trigger();
     Measure({0, 2}, 40);

@@ -45,6 +45,9 @@ const char *const HelpText =
     "  --thermometer P         the sensor on hub port P answers as a thermometer (caption\n"
     "                          and units in Russian) and streams a slowly varying room\n"
     "                          temperature in packed decimal\n"
+    "  --caption P=TEXT        the sensor on hub port P answers CAPTION=? with TEXT\n"
+    "  --units P=TEXT          the sensor on hub port P answers UNITS=? with TEXT (both sent\n"
+    "                          in code page 1251, as sensors send their texts)\n"
     "  --packet-size N         size of the hub's measurement frames (default 64)\n"
     "  --rate N                bytes per second of the measurement stream (default 92160,\n"
     "                          the fastest link; 0: as fast as the port takes them)\n"
@@ -89,6 +92,12 @@ int main(int argc, char **argv)
     emu::StreamConfig stream;
     int calibrationPort = -1;
     QList<int> thermometers;
+    struct SensorTextOption {
+        int port;
+        bool caption; // else units
+        QString text;
+    };
+    QList<SensorTextOption> texts;
     stream.bytesPerSecond = 92160;
     // Nothing here reads back the samples sent; a run by hand may last hours.
     stream.recordSent = false;
@@ -164,6 +173,13 @@ int main(int argc, char **argv)
             if (!ok || port < 0 || port > 3)
                 return Usage("--thermometer takes a port from 0 to 3");
             thermometers.append(port);
+        } else if (option == "--caption" || option == "--units") {
+            const int equals = value.indexOf('=');
+            bool ok = false;
+            const int port = value.left(equals).toInt(&ok);
+            if (equals <= 0 || !ok || port < 0 || port > 3)
+                return Usage((option + " takes P=TEXT with a port from 0 to 3").c_str());
+            texts.append({port, option == "--caption", QString::fromLocal8Bit(value.mid(equals + 1))});
         } else if (option == "--packet-size" || option == "--rate") {
             bool ok = false;
             const int number = value.toInt(&ok);
@@ -188,6 +204,12 @@ int main(int argc, char **argv)
     engine->SetStream(stream);
     for (int port : thermometers)
         emu::InstallThermometer(*engine, port);
+    // Over what a model answers by itself.
+    for (const SensorTextOption &option : texts) {
+        emu::SensorSettings sensor = engine->Sensor(option.port);
+        (option.caption ? sensor.caption : sensor.units) = emu::SensorText(option.text);
+        engine->SetSensor(option.port, sensor);
+    }
 
     // Block the stop signals before the serving thread starts, then wait for one here.
     sigset_t stopSignals;
