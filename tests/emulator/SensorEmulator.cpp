@@ -296,7 +296,7 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
         if (args.size() == 3 && ToInt(args[1], port) && ToInt(args[2], length) && length == command.size() &&
             port >= 0 && port < m_ports.size()) {
             // No sensor behind the port sends a status: the hub reports the missing one.
-            if (m_ports[port].listName == "NULL") {
+            if (m_refuseEmptyPorts && m_ports[port].listName == "NULL") {
                 m_connectLog.append({port, command, 0, true});
                 return Pad39("CONNECT: Error #14");
             }

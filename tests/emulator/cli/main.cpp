@@ -27,7 +27,8 @@ const char *const HelpText =
     "                          name,version,date,ports,serial,speed\n"
     "                          (default EMUHUB,1.0,01.01.2024,4,00000001,0)\n"
     "  --ports LIST            hub ports as model codes separated by ',', in port order;\n"
-    "                          NULL marks an empty port, ERROR a failed one\n"
+    "                          NULL marks an empty port (a command for it is answered\n"
+    "                          \"CONNECT: Error #14\", as a hub does), ERROR a failed one\n"
     "                          (default S001,NULL,S002,ERROR)\n"
     "  --connect CMD=TEXT[:N]  answer TEXT to the sensor command CMD sent through CONNECT\n"
     "                          (a length byte, TEXT, and zeros up to N bytes; repeatable)\n"
@@ -89,6 +90,8 @@ bool ParseFault(const QByteArray &option, QByteArray &word, emu::Fault &fault)
 int main(int argc, char **argv)
 {
     auto engine = std::make_unique<emu::SensorEmulator>();
+    // A port without a sensor answers as a real hub's does.
+    engine->SetRefuseEmptyPorts(true);
     emu::StreamConfig stream;
     int calibrationPort = -1;
     QList<int> thermometers;

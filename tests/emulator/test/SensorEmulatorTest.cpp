@@ -30,6 +30,7 @@ TEST(SensorEmulator, HubFormAnswersEveryRequestWord)
     SensorEmulator hub(ProtocolForm::Hub);
     hub.SetPorts({PortConfig::Empty(), PortConfig::Sensor("S001", "00000011"), PortConfig::Failed()});
     hub.SetConnectAnswer("NAME?", SensorEmulator::ConnectAnswer("Temp", 39));
+    hub.SetRefuseEmptyPorts(true);
     QByteArray list = P("0 NULL") + P("1 S001") + P("2 ERROR");
     QByteArray test;
     for (int i = 0; i < 256; ++i)
