@@ -70,7 +70,8 @@ QStringList DemoSettings(const QString &port)
                 settings.append(line);
         }
     }
-    settings << QStringLiteral("UseFTDI=0") << QStringLiteral("UseCDC=1") << QStringLiteral("SerialPorts=") + port;
+    settings << QStringLiteral("UseFTDI=0") << QStringLiteral("UseCDC=1")
+             << QStringLiteral("SerialPorts=") + port;
     return settings;
 }
 
@@ -166,7 +167,8 @@ protected:
         ASSERT_FALSE(port.isEmpty());
 
         folder = std::make_unique<TestProgramFolder>(DemoSettings(port));
-        QFile::copy(kBinDir + QStringLiteral("/experiments.txt"), folder->path(QStringLiteral("experiments.txt")));
+        QFile::copy(kBinDir + QStringLiteral("/experiments.txt"),
+                    folder->path(QStringLiteral("experiments.txt")));
         QFile::copy(kBinDir + QStringLiteral("/Template.rtf"), folder->path(QStringLiteral("Template.rtf")));
         CopyFolder(kBinDir + QStringLiteral("/scenario"), folder->path(QStringLiteral("scenario")));
 
@@ -248,7 +250,8 @@ protected:
             },
             30000);
         for (int port : ports)
-            EXPECT_TRUE(drawn && Curve(port)) << "port " << port << ": " << (Curve(port) ? Curve(port)->Count() : -1);
+            EXPECT_TRUE(drawn && Curve(port))
+                << "port " << port << ": " << (Curve(port) ? Curve(port)->Count() : -1);
     }
     void Stop() { main->Action(QStringLiteral("acMeasureStop"))->trigger(); }
 
@@ -355,7 +358,8 @@ TEST_F(DemoLessonTest, BothWindowsMeasureAndTheNamedWorksRunEndToEnd)
         // The oscilloscope's columns hold volts of the sweeps, and every column of a channel
         // got one.
         int filled = 0;
-        for (const QString &name : {QStringLiteral("_R541"), QStringLiteral("_R541_1"), QStringLiteral("_R541_2")}) {
+        for (const QString &name :
+             {QStringLiteral("_R541"), QStringLiteral("_R541_1"), QStringLiteral("_R541_2")}) {
             const int field = table.FieldIndex(name);
             if (field < 0)
                 continue;
