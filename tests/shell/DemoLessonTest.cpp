@@ -266,8 +266,9 @@ protected:
         for (int i = 0; i < columns[1].size(); ++i) {
             EXPECT_GE(columns[1][i], 15.0) << "row " << i;
             EXPECT_LE(columns[1][i], 35.0) << "row " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(columns[0][i], columns[0][i - 1]) << "row " << i;
+            }
         }
     }
     // The oscilloscope's export: the sweep's time and each channel in volts, within the
