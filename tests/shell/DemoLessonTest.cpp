@@ -187,8 +187,11 @@ protected:
         main.reset();
         delete dmMain;
         dmMain = nullptr;
+        // The emulator reports at its end every command that went to an empty port.
         emulator.terminate();
-        emulator.waitForFinished(5000);
+        EXPECT_TRUE(emulator.waitForFinished(5000));
+        const QString report = QString::fromLocal8Bit(emulator.readAllStandardError());
+        EXPECT_FALSE(report.contains(QStringLiteral("empty port"))) << report.toStdString();
     }
 
     TfmMeasureMDI *Window(int port) const { return main->FindMeasureWindow(port); }

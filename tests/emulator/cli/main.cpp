@@ -56,7 +56,8 @@ const char *const HelpText =
     "                          user table of a few points) and answers the table commands\n"
     "  --help                  show this text\n"
     "\n"
-    "Stop with Ctrl+C.\n";
+    "Stop with Ctrl+C. At its end the emulator lists on standard error every command that\n"
+    "went to an empty port.\n";
 
 int Usage(const char *message)
 {
@@ -240,5 +241,12 @@ int main(int argc, char **argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     pty.Stop();
+    // Commands that went to a port without a sensor point at a fault of the program.
+    const QList<emu::PortConfig> ports = pty.Engine().Ports();
+    for (const emu::ConnectRecord &record : pty.Engine().ConnectLog()) {
+        if (record.port < ports.size() && ports[record.port].listName == "NULL")
+            std::fprintf(stderr, "sensor-emulator: command for empty port %d: %s\n", record.port,
+                         record.command.constData());
+    }
     return 0;
 }
