@@ -6,10 +6,12 @@
 #
 # --generator: starts the signal generator instead of Veltrin.
 #
-# --emulate: for a computer without sensors. Starts sensor-emulator (a four-port hub with
-# sensors D377 and R541 on ports 0 and 2) on a pseudo-terminal, and runs Veltrin from a
-# temporary copy of build/bin whose settings file names that pseudo-terminal in SerialPorts
-# and turns the serial-port search on. The emulator and the copy go away when Veltrin ends.
+# --emulate: for a computer without sensors. Starts sensor-emulator on a pseudo-terminal as
+# the classroom hub of scripts/emulated-hub.args (thermometer D377 on port 0, oscilloscope
+# R541 on port 2), and runs Veltrin from build/emulate, a folder that is kept between runs:
+# each start copies build/bin into it (files the user saved there stay) and writes its
+# settings file so that it names that pseudo-terminal in SerialPorts and turns the
+# serial-port search on. The emulator ends with Veltrin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,8 +52,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build/bin/sensor-emulator --info "HX47,2.1,01.02.2024,4,00001234,0" --ports "D377,NULL,R541,NULL" \
-  > "$work/emulator.out" &
+emulator_args=()
+while IFS= read -r line; do
+  case "$line" in '' | '#'*) continue ;; esac
+  emulator_args+=("$line")
+done < scripts/emulated-hub.args
+
+build/bin/sensor-emulator "${emulator_args[@]}" > "$work/emulator.out" &
 emulator_pid=$!
 
 # The emulator prints the path of its pseudo-terminal once it serves.
@@ -70,12 +77,18 @@ if [ -z "$port" ]; then
   exit 1
 fi
 
-# Veltrin reads its settings beside itself: run a copy of the program folder whose
-# settings name the emulator's port.
-mkdir "$work/bin"
-cp -a build/bin/. "$work/bin/"
-grep -v -i -E '^(UseCDC|SerialPorts)=' build/bin/Veltrin.cfg > "$work/bin/Veltrin.cfg" || true
-printf 'UseCDC=1\r\nSerialPorts=%s\r\n' "$port" >> "$work/bin/Veltrin.cfg"
+# Veltrin reads its settings beside itself and opens its save dialogs there: run it from a
+# folder that outlives the run. Files of build/bin replace only older copies, so nothing the
+# user saved or changed there is lost; the settings file keeps what the program wrote into
+# it and gets this run's port.
+program="build/emulate"
+mkdir -p "$program"
+settings="$program/Veltrin.cfg"
+[ -f "$settings" ] || settings="build/bin/Veltrin.cfg"
+grep -v -i -E '^(UseCDC|SerialPorts)=' "$settings" > "$work/Veltrin.cfg" || true
+cp -a -u build/bin/. "$program/"
+cp "$work/Veltrin.cfg" "$program/Veltrin.cfg"
+printf 'UseCDC=1\r\nSerialPorts=%s\r\n' "$port" >> "$program/Veltrin.cfg"
 
-echo "run.sh: emulated hub on $port"
-"$work/bin/Veltrin" "$@"
+echo "run.sh: emulated hub on $port; program folder $(pwd)/$program"
+"$program/Veltrin" "$@"

@@ -106,7 +106,7 @@ void FrameStream::StartSources(uint8_t portMask)
     // A hub frame addresses at most four ports (markers 0xF0-0xF3).
     for (const auto &[port, stream] : m_portStreams)
         if (port >= 0 && port < 4 && (portMask & (1u << port)))
-            m_sources.emplace(port, SampleSource(stream));
+            m_sources.emplace(port, SampleSource(stream, m_config.recordSent));
 }
 
 void FrameStream::SetPortStream(int port, const PortStream &stream)

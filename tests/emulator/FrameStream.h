@@ -48,6 +48,8 @@ struct StreamConfig {
     qint64 cutFrame = -1;           // hub: this frame goes out only up to cutTo bytes, and the
     int cutTo = 0;                  //      stream then falls silent
     qint64 frameIntervalUs = 10000; // hub: one frame of sample streams per interval
+    // Keep every sent sample for Sent(); a run by hand that may last hours turns it off.
+    bool recordSent = true;
 };
 
 class FrameStream

@@ -29,15 +29,15 @@ QByteArray Char(const QByteArray &one)
 
 } // namespace
 
-double ScopeSample(const QByteArray &model, qint64 sweep, int channel, int j, int n)
+double ScopeSample(const QByteArray &model, qint64 sweep, int channel, int j, int n, bool countSweeps)
 {
     const double phase = n > 1 ? double(j) / (n - 1) : 0;
     if (model == "F347") {
-        if (j == 0)
+        if (j == 0 && countSweeps)
             return double(sweep % 100);
         return std::round(200 * 2 * std::sin(2 * M_PI * 2 * phase)) / 100;
     }
-    if (j == 0)
+    if (j == 0 && countSweeps)
         return double(sweep % 4096);
     if (channel == 0)
         return 2048 + std::round(1500 * std::sin(2 * M_PI * 2 * phase));
@@ -147,7 +147,7 @@ void ScopeModel::EmitSweep(qint64 sweep, int channel, int n, QByteArray &bytes,
     const bool volts = m_model == "F347";
     bytes.append(char(0xD0 | channel));
     for (int j = 0; j < n; ++j) {
-        const double value = ScopeSample(m_model, sweep, channel, j, n);
+        const double value = ScopeSample(m_model, sweep, channel, j, n, !m_options.plainSweeps);
         double decoded = 0;
         bytes += EncodePackedDecimal(value, volts ? 2 : 0, true, &decoded);
         samples.append({channel, decoded});

@@ -22,6 +22,7 @@ namespace emu
 struct ScopeOptions {
     bool levelAsByte = false; // LEVEL=? answered with the byte 0 or 1 instead of a digit
     bool lagChannel1 = false; // channel 1 sends each sweep one sweep late
+    bool plainSweeps = false; // sample 0 follows the waveform instead of carrying the sweep
     bool integrating = false; // S947, S961: LEVEL starts at 1
     int period = 10;          // FREQ=? before any FREQ=
     int packetSize = 101;     // PACKET_SIZE=? before any PACKET_SIZE=
@@ -35,8 +36,10 @@ class ScopeModel;
 std::shared_ptr<ScopeModel> InstallScope(SensorEmulator &engine, int port, const QByteArray &model,
                                          const ScopeOptions &options = {});
 
-// The value of sample j of sweep k on a channel, as the model sends it.
-double ScopeSample(const QByteArray &model, qint64 sweep, int channel, int j, int packetSize);
+// The value of sample j of sweep k on a channel, as the model sends it; `countSweeps`:
+// sample 0 carries k.
+double ScopeSample(const QByteArray &model, qint64 sweep, int channel, int j, int packetSize,
+                   bool countSweeps = true);
 
 class ScopeModel
 {

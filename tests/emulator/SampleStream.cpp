@@ -85,7 +85,7 @@ QByteArray EncodeBinaryStates(int state, int channels)
     return bytes;
 }
 
-SampleSource::SampleSource(const PortStream &config) : m_config(config)
+SampleSource::SampleSource(const PortStream &config, bool record) : m_config(config), m_record(record)
 {
     m_config.periodUs = std::max<qint64>(m_config.periodUs, 1);
     const int most = m_config.kind == PortStream::Kind::BinaryStates ? 4 : 16;
@@ -121,7 +121,8 @@ void SampleSource::QueueSample(qint64 index)
         m_pending += bytes;
         m_queuedBytes += bytes.size();
         for (int channel = 0; channel < m_config.channels; ++channel)
-            m_samples.push_back({channel, double(state >> channel & 1), m_queuedBytes});
+            if (m_record)
+                m_samples.push_back({channel, double(state >> channel & 1), m_queuedBytes});
         return;
     }
     if (m_config.generator) {
@@ -129,8 +130,10 @@ void SampleSource::QueueSample(qint64 index)
         m_config.generator(index, bytes, samples);
         m_pending += bytes;
         m_queuedBytes += bytes.size();
-        for (const auto &[channel, value] : samples)
-            m_samples.push_back({channel, value, m_queuedBytes});
+        for (const auto &[channel, value] : samples) {
+            if (m_record)
+                m_samples.push_back({channel, value, m_queuedBytes});
+        }
         return;
     }
     const double value = count > 0 ? tableValue : m_config.rampStart + double(index) * m_config.rampStep;
@@ -143,7 +146,8 @@ void SampleSource::QueueSample(qint64 index)
     bytes += EncodePackedDecimal(value, m_config.decimals, m_config.endInLowNibble, &decoded);
     m_pending += bytes;
     m_queuedBytes += bytes.size();
-    m_samples.push_back({channel, decoded, m_queuedBytes});
+    if (m_record)
+        m_samples.push_back({channel, decoded, m_queuedBytes});
 }
 
 QByteArray SampleSource::Take(int count)

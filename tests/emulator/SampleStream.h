@@ -62,7 +62,8 @@ QByteArray EncodeBinaryStates(int state, int channels);
 class SampleSource
 {
 public:
-    explicit SampleSource(const PortStream &config);
+    // `record`: keep the samples for Sent() (false: Sent() stays empty).
+    explicit SampleSource(const PortStream &config, bool record = true);
 
     const PortStream &Config() const { return m_config; }
     // Queues the bytes of every sample completed by `timeUs` after the start (sample i
@@ -89,6 +90,7 @@ private:
     qint64 m_takenBytes = 0;
     qint64 m_nextIndex = 0;
     std::vector<Sample> m_samples;
+    bool m_record = true;
 };
 
 } // namespace emu

@@ -294,8 +294,14 @@ QByteArray SensorEmulator::AnswerHub(const Request &request)
         const QList<QByteArray> args = SplitHead(request.text, 3, command);
         int port = -1, length = -1;
         if (args.size() == 3 && ToInt(args[1], port) && ToInt(args[2], length) && length == command.size() &&
-            port >= 0 && port < m_ports.size())
+            port >= 0 && port < m_ports.size()) {
+            // No sensor behind the port sends a status: the hub reports the missing one.
+            if (m_refuseEmptyPorts && m_ports[port].listName == "NULL") {
+                m_connectLog.append({port, command, 0, true});
+                return Pad39("CONNECT: Error #14");
+            }
             return AnswerConnect(port, command);
+        }
         return Pad39("CONNECT: Error");
     }
     if (word == "START" || word == "O")

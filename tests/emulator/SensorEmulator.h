@@ -162,6 +162,10 @@ public:
     void SetTestPattern(const QByteArray &pattern);
     void SetFault(const QByteArray &word, const Fault &fault);
     void ClearFaults();
+    // Hub form: a command for a port without a sensor ("NULL") is answered as a hub answers
+    // it, "CONNECT: Error #14" (no status came from the port), and logged as refused. Off by
+    // default: the port then answers as a sensor with the default settings.
+    void SetRefuseEmptyPorts(bool refuse);
     // The reply to the empty command (hub form); default "ERROR: Empty command" padded.
     void SetEmptyCommandReply(const QByteArray &bytes);
 
@@ -188,7 +192,8 @@ public:
     QList<QByteArray> BootLines() const;       // "n data" of each BOOT / B request
     QMap<int, QByteArray> Frequencies() const; // port -> value of FREQ (older form: port 0)
     int StopCount() const;                     // stop requests received (0xFF or "T")
-    QList<ConnectRecord> ConnectLog() const;   // every CONNECT / "C" command, in order
+    // Every CONNECT / "C" command, in order (see SetRefuseEmptyPorts).
+    QList<ConnectRecord> ConnectLog() const;
     void ClearConnectLog();
     int ResetCount() const;
 
@@ -216,6 +221,7 @@ protected:
     QByteArray m_testPattern;
     QMap<QByteArray, Fault> m_faults;
     QByteArray m_emptyReply;
+    bool m_refuseEmptyPorts = false;
     QByteArray m_pending; // bytes of a request not yet terminated
     QList<Request> m_requests;
     QByteArray m_lastSerial;

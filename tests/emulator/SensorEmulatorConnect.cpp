@@ -54,6 +54,12 @@ void SensorEmulator::SetSensor(int port, const SensorSettings &settings)
     m_sensors[port] = settings;
 }
 
+void SensorEmulator::SetRefuseEmptyPorts(bool refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseEmptyPorts = refuse;
+}
+
 void SensorEmulator::SetSensorModel(int port, SensorModel model)
 {
     std::lock_guard lock(m_mutex);

@@ -1,7 +1,8 @@
 // sensor-emulator: serves an emulated sensor or hub on a pseudo-terminal until interrupted.
 // The printed path is what the program's settings key SerialPorts should name.
-#include "emulator/OscilloscopeModels.h"
 #include "emulator/CalibrationTableModels.h"
+#include "emulator/ClassroomModels.h"
+#include "emulator/OscilloscopeModels.h"
 #include "emulator/PtyEmulator.h"
 
 #include <csignal>
@@ -26,7 +27,8 @@ const char *const HelpText =
     "                          name,version,date,ports,serial,speed\n"
     "                          (default EMUHUB,1.0,01.01.2024,4,00000001,0)\n"
     "  --ports LIST            hub ports as model codes separated by ',', in port order;\n"
-    "                          NULL marks an empty port, ERROR a failed one\n"
+    "                          NULL marks an empty port (a command for it is answered\n"
+    "                          \"CONNECT: Error #14\", as a hub does), ERROR a failed one\n"
     "                          (default S001,NULL,S002,ERROR)\n"
     "  --connect CMD=TEXT[:N]  answer TEXT to the sensor command CMD sent through CONNECT\n"
     "                          (a length byte, TEXT, and zeros up to N bytes; repeatable)\n"
@@ -35,10 +37,18 @@ const char *const HelpText =
     "                          KIND is silence, short:N (first N bytes only) or status:N\n"
     "                          (older form: status byte N; hub form: an error reply);\n"
     "                          repeatable\n"
-    "  --scope P=MODEL[:lag]   one oscilloscope (S941, S981, S961, F341, F541, R541, F547,\n"
+    "  --scope P=MODEL[:lag][:plain]\n"
+    "                          one oscilloscope (S941, S981, S961, F341, F541, R541, F547,\n"
     "                          R547, F347, S947) on hub port P, streaming its sweeps; ':lag'\n"
     "                          sends channel 1 one sweep late (give a --packet-size that\n"
-    "                          carries the sweeps, e.g. 2048)\n"
+    "                          carries the sweeps, e.g. 2048); ':plain' draws the first\n"
+    "                          sample of a sweep on its waveform instead of the sweep number\n"
+    "  --thermometer P         the sensor on hub port P answers as a thermometer (caption\n"
+    "                          and units in Russian) and streams a slowly varying room\n"
+    "                          temperature in packed decimal\n"
+    "  --caption P=TEXT        the sensor on hub port P answers CAPTION=? with TEXT\n"
+    "  --units P=TEXT          the sensor on hub port P answers UNITS=? with TEXT (both sent\n"
+    "                          in code page 1251, as sensors send their texts)\n"
     "  --packet-size N         size of the hub's measurement frames (default 64)\n"
     "  --rate N                bytes per second of the measurement stream (default 92160,\n"
     "                          the fastest link; 0: as fast as the port takes them)\n"
@@ -46,7 +56,8 @@ const char *const HelpText =
     "                          user table of a few points) and answers the table commands\n"
     "  --help                  show this text\n"
     "\n"
-    "Stop with Ctrl+C.\n";
+    "Stop with Ctrl+C. At its end the emulator lists on standard error every command that\n"
+    "went to an empty port.\n";
 
 int Usage(const char *message)
 {
@@ -80,9 +91,20 @@ bool ParseFault(const QByteArray &option, QByteArray &word, emu::Fault &fault)
 int main(int argc, char **argv)
 {
     auto engine = std::make_unique<emu::SensorEmulator>();
+    // A port without a sensor answers as a real hub's does.
+    engine->SetRefuseEmptyPorts(true);
     emu::StreamConfig stream;
     int calibrationPort = -1;
+    QList<int> thermometers;
+    struct SensorTextOption {
+        int port;
+        bool caption; // else units
+        QString text;
+    };
+    QList<SensorTextOption> texts;
     stream.bytesPerSecond = 92160;
+    // Nothing here reads back the samples sent; a run by hand may last hours.
+    stream.recordSent = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -143,11 +165,25 @@ int main(int argc, char **argv)
             bool ok = false;
             const int port = parts.value(0).toInt(&ok);
             if (parts.size() != 2 || !ok || port < 0 || port > 3)
-                return Usage("--scope takes P=MODEL[:lag] with a port from 0 to 3");
+                return Usage("--scope takes P=MODEL[:lag][:plain] with a port from 0 to 3");
             const QList<QByteArray> model = parts[1].split(':');
             emu::ScopeOptions options;
-            options.lagChannel1 = model.value(1) == "lag";
+            options.lagChannel1 = model.mid(1).contains("lag");
+            options.plainSweeps = model.mid(1).contains("plain");
             emu::InstallScope(*engine, port, model[0], options);
+        } else if (option == "--thermometer") {
+            bool ok = false;
+            const int port = value.toInt(&ok);
+            if (!ok || port < 0 || port > 3)
+                return Usage("--thermometer takes a port from 0 to 3");
+            thermometers.append(port);
+        } else if (option == "--caption" || option == "--units") {
+            const int equals = value.indexOf('=');
+            bool ok = false;
+            const int port = value.left(equals).toInt(&ok);
+            if (equals <= 0 || !ok || port < 0 || port > 3)
+                return Usage((option + " takes P=TEXT with a port from 0 to 3").c_str());
+            texts.append({port, option == "--caption", QString::fromLocal8Bit(value.mid(equals + 1))});
         } else if (option == "--packet-size" || option == "--rate") {
             bool ok = false;
             const int number = value.toInt(&ok);
@@ -170,6 +206,14 @@ int main(int argc, char **argv)
         }
     }
     engine->SetStream(stream);
+    for (int port : thermometers)
+        emu::InstallThermometer(*engine, port);
+    // Over what a model answers by itself.
+    for (const SensorTextOption &option : texts) {
+        emu::SensorSettings sensor = engine->Sensor(option.port);
+        (option.caption ? sensor.caption : sensor.units) = emu::SensorText(option.text);
+        engine->SetSensor(option.port, sensor);
+    }
 
     // Block the stop signals before the serving thread starts, then wait for one here.
     sigset_t stopSignals;
@@ -197,5 +241,12 @@ int main(int argc, char **argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     pty.Stop();
+    // Commands that went to a port without a sensor point at a fault of the program.
+    const QList<emu::PortConfig> ports = pty.Engine().Ports();
+    for (const emu::ConnectRecord &record : pty.Engine().ConnectLog()) {
+        if (record.port < ports.size() && ports[record.port].listName == "NULL")
+            std::fprintf(stderr, "sensor-emulator: command for empty port %d: %s\n", record.port,
+                         record.command.constData());
+    }
     return 0;
 }

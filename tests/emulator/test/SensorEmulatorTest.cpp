@@ -30,6 +30,7 @@ TEST(SensorEmulator, HubFormAnswersEveryRequestWord)
     SensorEmulator hub(ProtocolForm::Hub);
     hub.SetPorts({PortConfig::Empty(), PortConfig::Sensor("S001", "00000011"), PortConfig::Failed()});
     hub.SetConnectAnswer("NAME?", SensorEmulator::ConnectAnswer("Temp", 39));
+    hub.SetRefuseEmptyPorts(true);
     QByteArray list = P("0 NULL") + P("1 S001") + P("2 ERROR");
     QByteArray test;
     for (int i = 0; i < 256; ++i)
@@ -45,6 +46,7 @@ TEST(SensorEmulator, HubFormAnswersEveryRequestWord)
         {"CONNECT 1 5 NAME?", P("CONNECT: Ok.") + SensorEmulator::ConnectAnswer("Temp", 39)},
         {"CONNECT 1 5 OTHER", P("CONNECT: Ok.")},
         {"CONNECT 1 9 NAME?", P("CONNECT: Error")},
+        {"CONNECT 0 5 NAME?", P("CONNECT: Error #14")},
         {"TEST", test},
         {"BOOT 4096 A1B2", P("BOOT: Ok.")},
         {"N 00000123", QByteArray(1, '\0')},
