@@ -48,6 +48,9 @@ struct StreamConfig {
     qint64 cutFrame = -1;           // hub: this frame goes out only up to cutTo bytes, and the
     int cutTo = 0;                  //      stream then falls silent
     qint64 frameIntervalUs = 10000; // hub: one frame of sample streams per interval
+    // Hub with sample streams: this frame goes out as a frame's worth of bytes that are no
+    // frame (no start byte), carrying no samples, and the stream then falls silent.
+    qint64 garbageFrame = -1;
 };
 
 class FrameStream

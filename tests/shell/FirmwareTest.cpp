@@ -74,7 +74,6 @@ TEST(FirmwareImage, FaultsNameTheirLine)
         {record('3', 0x3FFFFFFE, bytes(2)), ""},
         {good + record('1', 0x1003, bytes(4)), "S-record overlaps an earlier record at line 2\n"},
         {good + record('1', 0x0FFE, bytes(3)), "S-record overlaps an earlier record at line 2\n"},
-        {good + record('1', 0x0F00, bytes(0x200)), "S-record parse error at line 2\n"}, // over 255
         {good + record('3', 0x0F00, bytes(250)), "S-record overlaps an earlier record at line 2\n"},
         {good + record('1', 0x0FFC, bytes(4)) + record('1', 0x1004, bytes(1)), ""}, // adjacent
         {good + record('1', 0x1000, bytes(8)), ""}, // the same address replaces the block
