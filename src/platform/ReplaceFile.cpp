@@ -49,17 +49,24 @@ bool writeAll(int fd, const QByteArray &bytes)
 mode_t ProcessUmask()
 {
     // "Umask:\t0022" in the status file (Linux 4.7 on); without it the common default.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine(256);
-            if (!line.startsWith("Umask:"))
-                continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok && mask <= 0777)
-                return mode_t(mask);
-        }
+    // Read with plain calls: the file reports a size of 0.
+    QByteArray status;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (status.size() < 64 * 1024 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0)
+                status.append(buffer, n);
+        ::close(fd);
+    }
+    const qsizetype at = status.indexOf("\nUmask:");
+    if (at >= 0) {
+        const qsizetype end = status.indexOf('\n', at + 1);
+        bool ok = false;
+        const uint mask = status.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&ok, 8);
+        if (ok && mask <= 0777)
+            return mode_t(mask);
     }
     return 022;
 }

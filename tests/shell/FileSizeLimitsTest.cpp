@@ -12,6 +12,7 @@
 #include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 #include "shell/ReportFM.h"
+#include "shell/ReportFR.h"
 
 #include <QTextEdit>
 #include <functional>

@@ -138,7 +138,7 @@ TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
         EXPECT_EQ(fragment.count(" 0x"), c.bytesInFragment) << c.second;
         EXPECT_TRUE(fragment.startsWith("static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n 0x11,"));
         EXPECT_TRUE(fragment.endsWith(" 0x22\r\n};\r\n"));
-        if (c.bytesInFragment > 2)
+        if (c.bytesInFragment > 2) {
             EXPECT_EQ(fragment, [&] {
                 // The fragment written from the whole memory, as a reference.
                 QByteArray text = "static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n";
@@ -148,6 +148,7 @@ TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
                             (i + 1 == memory.size() ? "\r\n" : (i % 12 == 11 ? ",\r\n" : ","));
                 return text + "};\r\n";
             }());
+        }
     }
 }
 
