@@ -74,7 +74,7 @@ TEST(FirmwareImage, FaultsNameTheirLine)
         {record('3', 0x3FFFFFFE, bytes(2)), ""},
         {good + record('1', 0x1003, bytes(4)), "S-record overlaps an earlier record at line 2\n"},
         {good + record('1', 0x0FFE, bytes(3)), "S-record overlaps an earlier record at line 2\n"},
-        {good + record('3', 0x0F00, bytes(250)), "S-record overlaps an earlier record at line 2\n"},
+        {good + record('3', 0x0F20, bytes(240)), "S-record overlaps an earlier record at line 2\n"},
         {good + record('1', 0x0FFC, bytes(4)) + record('1', 0x1004, bytes(1)), ""}, // adjacent
         {good + record('1', 0x1000, bytes(8)), ""}, // the same address replaces the block
     };
@@ -135,7 +135,7 @@ TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
         image.LoadSRecords(record('3', 0, QByteArray(1, '\x11')) + record('3', c.second, QByteArray(1, '\x22')));
         EXPECT_EQ(image.FillsGaps(), c.bytesInFragment > 2) << c.second;
         const QByteArray fragment = image.SourceFragment();
-        EXPECT_EQ(fragment.count(" 0x"), c.bytesInFragment) << c.second;
+        EXPECT_EQ(fragment.count(" 0x") - 1, c.bytesInFragment) << c.second; // Addr's digits are one
         EXPECT_TRUE(fragment.startsWith("static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n 0x11,"));
         EXPECT_TRUE(fragment.endsWith(" 0x22\r\n};\r\n"));
         if (c.bytesInFragment > 2) {
