@@ -1,8 +1,8 @@
 #include "catalogue/CatalogueFile.h"
-#include "platform/SmallFile.h"
 
 #include "catalogue/ScenarioReader.h"
 #include "core/Exceptions.h"
+#include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>

@@ -42,7 +42,8 @@ QString checkSection(const tMyExperiment &work, const char *section, const tName
             continue; // read as the default by every reader
         const int maximum = boundOf(name, list.Count());
         if (value > maximum)
-            return QStringLiteral("Шаблон работы \"%1\" повреждён: в разделе [%2] %3=%4, а допустимо не больше %5.")
+            return QStringLiteral(
+                       "Шаблон работы \"%1\" повреждён: в разделе [%2] %3=%4, а допустимо не больше %5.")
                 .arg(work.Name, QLatin1String(section), name)
                 .arg(value)
                 .arg(maximum);

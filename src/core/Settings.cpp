@@ -1,15 +1,15 @@
 #include "core/Settings.h"
-#include "platform/SmallFile.h"
 
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/MultiReadExclusiveWriteLock.h"
+#include "platform/SmallFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
+#include "platform/ReplaceFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include "platform/ReplaceFile.h"
 
 namespace
 {

@@ -37,7 +37,8 @@ QString CheckPoints(const QList<CalibrationPoint> &points)
                 .arg(i + 1)
                 .arg(points[i].Adc, points[i].Value);
         if (!(std::abs(adc) <= kMaxAdc))
-            return QStringLiteral("Значение АЦП %1 в точке %2 калибровочной таблицы вне диапазона от %3 до %4.")
+            return QStringLiteral(
+                       "Значение АЦП %1 в точке %2 калибровочной таблицы вне диапазона от %3 до %4.")
                 .arg(points[i].Adc.trimmed())
                 .arg(i + 1)
                 .arg(-kMaxAdc)

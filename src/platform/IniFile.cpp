@@ -1,8 +1,7 @@
 #include "platform/IniFile.h"
 
-#include "platform/SmallFile.h"
 #include "platform/ReplaceFile.h"
-
+#include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>

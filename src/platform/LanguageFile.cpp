@@ -1,6 +1,6 @@
 #include "platform/LanguageFile.h"
-#include "platform/SmallFile.h"
 
+#include "platform/SmallFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
@@ -76,8 +76,9 @@ int LanguageFile::ReadLanguageID(const QString &fileName)
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
             if (seen)
                 break; // the section is over: the forms and strings are not needed here
-            inLanguage = trimmed.mid(1, trimmed.size() - 2).trimmed().compare(QLatin1String("language"),
-                                                                                Qt::CaseInsensitive) == 0;
+            inLanguage = trimmed.mid(1, trimmed.size() - 2)
+                             .trimmed()
+                             .compare(QLatin1String("language"), Qt::CaseInsensitive) == 0;
             seen = inLanguage;
             continue;
         }

@@ -55,7 +55,8 @@ mode_t ProcessUmask()
     if (fd >= 0) {
         char buffer[4096];
         ssize_t n = 0;
-        while (status.size() < 64 * 1024 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        while (status.size() < 64 * 1024 &&
+               ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
             if (n > 0)
                 status.append(buffer, n);
         ::close(fd);

@@ -14,7 +14,8 @@ bool WriteFileReplacing(const QString &fileName, const QByteArray &bytes, QStrin
 
 // The same for a file made piece by piece, so that a large file never sits in memory whole:
 // `nextPiece` is called until it returns an empty piece.
-bool WriteFileReplacing(const QString &fileName, const std::function<QByteArray()> &nextPiece, QString *error);
+bool WriteFileReplacing(const QString &fileName, const std::function<QByteArray()> &nextPiece,
+                        QString *error);
 
 // The process's file-creation mask, read without changing it (changing it even for a moment
 // would let another thread's file be created with the wrong permissions).

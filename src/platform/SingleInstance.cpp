@@ -44,7 +44,9 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::LockFolder()
 {
     // Only an absolute path: a relative one would name another folder from each working folder.
-    const auto usable = [](const QString &folder) { return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir(); };
+    const auto usable = [](const QString &folder) {
+        return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+    };
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (usable(runtime))
         return QDir::cleanPath(runtime);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 QString FromCp1251(const QByteArray &bytes);
-QByteArray ToCp1251(const QString &text);   // characters outside the code page become '?'
+QByteArray ToCp1251(const QString &text); // characters outside the code page become '?'
 
 // Whole-file helpers; ReadCp1251File returns false when the file cannot be read or is
 // larger than a small text file may be, with the user's message in `error`.

@@ -202,7 +202,8 @@ std::function<QByteArray()> tFirmwareImage::SourceFragmentPieces() const
         QByteArray out;
         if (!s.headerDone) {
             s.headerDone = true;
-            out = "static DWORD Addr = 0x" + QByteArray::number(MinAddress, 16).toUpper().rightJustified(4, '0') +
+            out = "static DWORD Addr = 0x" +
+                  QByteArray::number(MinAddress, 16).toUpper().rightJustified(4, '0') +
                   ";\r\nstatic BYTE Data[] = {\r\n";
         }
         if (s.finished)

@@ -48,13 +48,14 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     // It is written on a thread of its own from a copy of the image (the blocks' bytes are
     // shared, not copied) while the chunks go out, and exists also when sending fails.
     if (!image.FillsGaps())
-        LogToProgramLog(QStringLiteral("firmware.inc: the image spans 0x%1..0x%2, more than %3 bytes; its blocks "
-                                       "are written one after another without the gaps.")
-                            .arg(image.MinAddress, 0, 16)
-                            .arg(image.MaxAddress, 0, 16)
-                            .arg(tFirmwareImage::MaxFilledSpan));
-    std::future<QString> fragment =
-        std::async(std::launch::async, [copy = image, path = ProgramFolder() + QStringLiteral("/firmware.inc")] {
+        LogToProgramLog(
+            QStringLiteral("firmware.inc: the image spans 0x%1..0x%2, more than %3 bytes; its blocks "
+                           "are written one after another without the gaps.")
+                .arg(image.MinAddress, 0, 16)
+                .arg(image.MaxAddress, 0, 16)
+                .arg(tFirmwareImage::MaxFilledSpan));
+    std::future<QString> fragment = std::async(
+        std::launch::async, [copy = image, path = ProgramFolder() + QStringLiteral("/firmware.inc")] {
             QString error;
             return WriteFileReplacing(path, copy.SourceFragmentPieces(), &error) ? QString() : error;
         });

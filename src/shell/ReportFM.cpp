@@ -1,8 +1,8 @@
 #include "shell/ReportFM.h"
 
 #include "catalogue/MainDM.h"
-#include "measure/MeasureMDIFM.h"
 #include "core/LogFile.h"
+#include "measure/MeasureMDIFM.h"
 #include "platform/ProgramPath.h"
 #include "platform/SmallFile.h"
 #include "platform/TextCodec.h"

@@ -1,9 +1,9 @@
 // Counts of a work's processing template beyond what the set-up editor writes or what the
 // section holds mark the template as damaged; the shipped and built-in works pass.
-#include "catalogue/BuiltinCatalogue.h"
-#include "catalogue/ExperimentCatalogue.h"
 #include "catalogue/TemplateCounts.h"
 #include "CatalogueTestSupport.h"
+#include "catalogue/BuiltinCatalogue.h"
+#include "catalogue/ExperimentCatalogue.h"
 #include "core/Exceptions.h"
 
 namespace
@@ -45,7 +45,8 @@ TEST(TemplateCounts, BoundsOfEveryCount)
         {work({}, {"FieldCount=1", "FooterRowCount=6"}), "[Table] FooterRowCount=6"},
         {work({}, fields + QStringList{"Field1_FooterCount=9"}), "[Table] Field1_FooterCount=9"},
         {work({}, {"CheckValuesCount=50000"}), "[Table] CheckValuesCount=50000"},
-        {work({}, {"_Linearization0_Count=1000", "_Linearization0_0_Caption=Z"}), "[Table] _Linearization0_Count=1000"},
+        {work({}, {"_Linearization0_Count=1000", "_Linearization0_0_Caption=Z"}),
+         "[Table] _Linearization0_Count=1000"},
         {work({}, {}, {"FieldCount=7"}), "[Statistic] FieldCount=7"},
     };
     for (const Case &c : cases) {

@@ -6,12 +6,12 @@
 #include "platform/widgets/InputQuery.h"
 
 #include <QFile>
-#include <csignal>
-#include <sys/resource.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace
 {

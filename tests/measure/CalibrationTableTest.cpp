@@ -129,12 +129,14 @@ TEST(CalibrationPoints, TheTableFileKeepsPointsAndRangeAndIsRefusedWholeWhenBrok
     const struct {
         const char *adc;
         bool accepted;
-    } readings[] = {{"65535", true}, {"-65535", true}, {"3.3", true}, {"65536", false},
-                    {"99999999999999999999", false}, {"-1e10", false}};
+    } readings[] = {
+        {"65535", true}, {"-65535", true}, {"3.3", true}, {"65536", false}, {"99999999999999999999", false},
+        {"-1e10", false}};
     for (const auto &r : readings) {
         const QString line = QString::fromLatin1(r.adc) + QStringLiteral("=1\r\n");
         EXPECT_EQ(ParseCalibrationFile(line, read, error), r.accepted) << r.adc << error.toStdString();
-        EXPECT_EQ(CheckTableForWrite({{{QString::fromLatin1(r.adc), "1"}}, "0", "1"}, false).isEmpty(), r.accepted)
+        EXPECT_EQ(CheckTableForWrite({{{QString::fromLatin1(r.adc), "1"}}, "0", "1"}, false).isEmpty(),
+                  r.accepted)
             << r.adc;
     }
     // Blank lines and lines ending in CR LF are fine.

@@ -61,7 +61,8 @@ TEST(FileSizeLimits, EachKindOfSmallFileIsRefusedBeyondItsLimit)
         {"catalogue file", "experiments.txt", SmallFileLimit::Text, "1=001scn.ini\r\n",
          [](const QString &path) {
              return thrown([&] {
-                 CatalogueFile::Load(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), [](const QString &) {});
+                 CatalogueFile::Load(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(),
+                                     [](const QString &) {});
              });
          }},
         {"scenario file", "001scn.ini", SmallFileLimit::Text, "[General]\r\nName=Big\r\n",
@@ -70,7 +71,9 @@ TEST(FileSizeLimits, EachKindOfSmallFileIsRefusedBeyondItsLimit)
              return ScenarioReader::ReadScenario(catalogue, 1, path);
          }},
         {"Generator.ini", "Generator.ini", SmallFileLimit::Text, "[Signal]\r\nSignalType=0\r\n",
-         [](const QString &path) { return thrown([&] { IniFile(path).readInteger("Signal", "SignalType", 0); }); }},
+         [](const QString &path) {
+             return thrown([&] { IniFile(path).readInteger("Signal", "SignalType", 0); });
+         }},
         {"language file", "English.lng", SmallFileLimit::Text, "[Language]\r\nLanguageID=1033\r\n",
          [](const QString &path) {
              LanguageFile file;
@@ -99,13 +102,15 @@ TEST(FileSizeLimits, EachKindOfSmallFileIsRefusedBeyondItsLimit)
         if (c.limit == SmallFileLimit::Text) {
             makeFile(path, c.limit, c.head);
             const QString atLimit = c.read(path);
-            EXPECT_FALSE(atLimit.contains(QStringLiteral("велик")) || atLimit.contains(QStringLiteral("too large")))
+            EXPECT_FALSE(atLimit.contains(QStringLiteral("велик")) ||
+                         atLimit.contains(QStringLiteral("too large")))
                 << atLimit.toStdString();
         }
         // ...one byte more and it is refused, naming the file.
         makeFile(path, c.limit + 1, c.head);
         const QString message = c.read(path);
-        EXPECT_TRUE(message.contains(QStringLiteral("велик")) || message.contains(QStringLiteral("too large")))
+        EXPECT_TRUE(message.contains(QStringLiteral("велик")) ||
+                    message.contains(QStringLiteral("too large")))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.name))) << message.toStdString();
     }

@@ -132,7 +132,8 @@ TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
     };
     for (const auto &c : cases) {
         tFirmwareImage image;
-        image.LoadSRecords(record('3', 0, QByteArray(1, '\x11')) + record('3', c.second, QByteArray(1, '\x22')));
+        image.LoadSRecords(record('3', 0, QByteArray(1, '\x11')) +
+                           record('3', c.second, QByteArray(1, '\x22')));
         EXPECT_EQ(image.FillsGaps(), c.bytesInFragment > 2) << c.second;
         const QByteArray fragment = image.SourceFragment();
         EXPECT_EQ(fragment.count(" 0x") - 1, c.bytesInFragment) << c.second; // Addr's digits are one
@@ -144,7 +145,8 @@ TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
                 QByteArray text = "static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n";
                 const QByteArray memory = image.Memory();
                 for (qsizetype i = 0; i < memory.size(); ++i)
-                    text += " 0x" + QByteArray::number(uchar(memory[i]), 16).toUpper().rightJustified(2, '0') +
+                    text += " 0x" +
+                            QByteArray::number(uchar(memory[i]), 16).toUpper().rightJustified(2, '0') +
                             (i + 1 == memory.size() ? "\r\n" : (i % 12 == 11 ? ",\r\n" : ","));
                 return text + "};\r\n";
             }());

@@ -18,8 +18,8 @@
 #include "shell/WindowFactory.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -346,7 +346,8 @@ TEST(MeasurementPump, SamplesBeforeABadFrameOfTheSameTickReachTheirWindows)
         },
         20000));
     EXPECT_FALSE(device.IsMeasuring());
-    const QList<double> temperature = hub.Engine().SentSamples(1, 0), humidity = hub.Engine().SentSamples(2, 0);
+    const QList<double> temperature = hub.Engine().SentSamples(1, 0),
+                        humidity = hub.Engine().SentSamples(2, 0);
     EXPECT_GE(temperature.size(), kGoodFrames / 2 - 1); // a sample every second frame
     EXPECT_GE(humidity.size(), kGoodFrames / 5 - 1);    // and every fifth
     EXPECT_EQ(toList(recorder(*main, 1)->values), temperature);
