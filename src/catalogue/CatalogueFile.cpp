@@ -2,6 +2,7 @@
 
 #include "catalogue/ScenarioReader.h"
 #include "core/Exceptions.h"
+#include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -24,12 +25,10 @@ QString ResolvePath(const QString &folder, const QString &path)
 tExperimentCatalogue Load(const QString &folder, const QString &fileName, const ErrorHandler &onError)
 {
     const QString path = folder + u'/' + fileName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!ReadSmallFile(path, SmallFileLimit::Text, bytes, &error))
+        throw EFOpenError(error);
     const QString text = FromCp1251(bytes);
 
     tExperimentCatalogue catalogue;

@@ -1,5 +1,6 @@
 // The scenario editor of the experiment chooser: adding, deleting and editing works.
 #include "catalogue/ExperimentFM.h"
+#include "platform/SmallFile.h"
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/ExperimentWindows.h"
@@ -59,11 +60,11 @@ QString TfmExperiment::folder() const
 
 QStringList TfmExperiment::readCatalogueLines() const
 {
-    QFile file(m_cataloguePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(m_cataloguePath, file.errorString()));
-    QStringList lines = SplitLines(FromCp1251(file.readAll()));
+    QByteArray bytes;
+    QString error;
+    if (!ReadSmallFile(m_cataloguePath, SmallFileLimit::Text, bytes, &error))
+        throw EFOpenError(error);
+    QStringList lines = SplitLines(FromCp1251(bytes));
     // A final line end gives no line of its own.
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();

@@ -3,12 +3,13 @@
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/MultiReadExclusiveWriteLock.h"
+#include "platform/SmallFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
+#include "platform/ReplaceFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include "platform/ReplaceFile.h"
 
 namespace
 {
@@ -75,12 +76,10 @@ void tSettings::Load(const QString &fileName)
         throw EFOpenError(FormatStr(LoadStr(1004), {file}));
     QStringList lines;
     if (m_section.isEmpty()) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(file, in.errorString()));
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(file, in.errorString()));
+        QByteArray bytes;
+        QString error;
+        if (!ReadSmallFile(file, SmallFileLimit::Text, bytes, &error))
+            throw EFOpenError(error);
         lines = SplitLines(FromCp1251(bytes));
     } else {
         try {

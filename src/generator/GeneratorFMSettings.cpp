@@ -29,7 +29,14 @@ void TfmGenerator::LoadSettings(const QString &fileName)
     // end, from all of them.
     m_loading = true;
     cbWaveFormL->blockSignals(true);
-    cbWaveFormL->setCurrentIndex(ini.readInteger(kSection, QStringLiteral("SignalType"), 0));
+    // A waveform the list does not have would build silence: the first one plays instead.
+    int waveform = ini.readInteger(kSection, QStringLiteral("SignalType"), 0);
+    if (waveform < 0 || waveform >= cbWaveFormL->count()) {
+        qWarning("%s: SignalType=%d is no waveform of the list; the first one is used.", qPrintable(fileName),
+                 waveform);
+        waveform = 0;
+    }
+    cbWaveFormL->setCurrentIndex(waveform);
     cbWaveFormL->blockSignals(false);
     trAmpL->setValue(ini.readInteger(kSection, QStringLiteral("Amp"), 25));
     trFreqL->setValue(ini.readInteger(kSection, QStringLiteral("Freq"), 1000));

@@ -1,6 +1,7 @@
 #include "measure/CalibrateFM.h"
 
 #include "platform/ProgramPath.h"
+#include "platform/ReplaceFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "platform/widgets/InputQuery.h"
@@ -250,11 +251,10 @@ void TfmCalibrate::sbDropAllClick()
 
 bool TfmCalibrate::SaveToFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(ToCp1251(CalibrationFileText(Table()))) < 0 || !file.flush()) {
-        ShowError(this,
-                  QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));
+    // A failed write keeps the file that was there.
+    QString error;
+    if (!WriteFileReplacing(fileName, ToCp1251(CalibrationFileText(Table())), &error)) {
+        ShowError(this, QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, error));
         return false;
     }
     return true;
@@ -264,8 +264,8 @@ bool TfmCalibrate::LoadFromFile(const QString &fileName)
 {
     QString text, error;
     CalibrationTableText table;
-    if (!ReadCp1251File(fileName, text)) {
-        ShowError(this, QStringLiteral("Не удалось прочитать файл \"%1\".").arg(fileName));
+    if (!ReadCp1251File(fileName, text, &error)) {
+        ShowError(this, error);
         return false;
     }
     if (!ParseCalibrationFile(text, table, error)) {

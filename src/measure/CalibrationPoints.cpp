@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace
 {
@@ -16,6 +17,10 @@ bool IsNumber(const QString &text, double *value = nullptr)
         *value = v;
     return ok;
 }
+
+// Readings are ADC counts or the volts they stand for; either way within a 16-bit range,
+// and converted to whole counts later.
+constexpr double kMaxAdc = 65535;
 
 // Points are told apart by their ADC reading as a number, so "1.5" and "1,50" are one.
 QString CheckPoints(const QList<CalibrationPoint> &points)
@@ -31,6 +36,13 @@ QString CheckPoints(const QList<CalibrationPoint> &points)
             return QStringLiteral("Точка %1 калибровочной таблицы не является парой чисел: \"%2=%3\".")
                 .arg(i + 1)
                 .arg(points[i].Adc, points[i].Value);
+        if (!(std::abs(adc) <= kMaxAdc))
+            return QStringLiteral(
+                       "Значение АЦП %1 в точке %2 калибровочной таблицы вне диапазона от %3 до %4.")
+                .arg(points[i].Adc.trimmed())
+                .arg(i + 1)
+                .arg(-kMaxAdc)
+                .arg(kMaxAdc);
         if (readings.contains(adc))
             return QStringLiteral("Значение АЦП %1 встречается в калибровочной таблице дважды.")
                 .arg(points[i].Adc.trimmed());
@@ -95,7 +107,15 @@ bool ParseCalibrationFile(const QString &text, CalibrationTableText &table, QStr
 {
     CalibrationTableText read;
     int lineNumber = 0;
-    for (const QString &line : SplitLines(text)) {
+    // Line by line without splitting the whole text first, so that a file far beyond the
+    // table's size ends at its first point too many.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QString line = text.mid(start, end - start);
+        start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
         ++lineNumber;
         if (line.trimmed().isEmpty())
             continue;
@@ -118,6 +138,12 @@ bool ParseCalibrationFile(const QString &text, CalibrationTableText &table, QStr
             }
             (name.compare(QLatin1String("Min"), Qt::CaseInsensitive) == 0 ? read.Min : read.Max) = value;
             continue;
+        }
+        if (read.Points.size() == CalibrationLimits::MaxPoints) {
+            error = QStringLiteral("Строка %1 файла: в калибровочной таблице не может быть более %2 точек.")
+                        .arg(lineNumber)
+                        .arg(CalibrationLimits::MaxPoints);
+            return false;
         }
         read.Points.append({name, value});
     }

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
-#include "platform/ReplaceFile.h"
 
+#include "platform/ReplaceFile.h"
+#include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -154,6 +155,11 @@ void IniFile::load() const
         if (!file.open(QIODevice::ReadOnly))
             throw IniFileError(
                 QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
+        if (file.size() > SmallFileLimit::Text)
+            throw IniFileError(QStringLiteral("File \"%1\" is too large: %2 bytes, at most %3.")
+                                   .arg(m_fileName)
+                                   .arg(file.size())
+                                   .arg(SmallFileLimit::Text));
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw IniFileError(

@@ -1,5 +1,6 @@
 #include "platform/LanguageFile.h"
 
+#include "platform/SmallFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 
@@ -39,13 +40,13 @@ QString LanguageFile::unescape(const QString &text)
 
 bool LanguageFile::load(const QString &fileName, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString reason;
+    if (!ReadSmallFile(fileName, SmallFileLimit::Text, bytes, &reason)) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
     }
-    QByteArray bytes = file.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         text = QString::fromUtf8(bytes.mid(3));
@@ -54,6 +55,43 @@ bool LanguageFile::load(const QString &fileName, QString *error)
     m_fileName = fileName;
     parse(text);
     return true;
+}
+
+int LanguageFile::ReadLanguageID(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > SmallFileLimit::Text)
+        return 0;
+    constexpr qint64 kMaxLine = 64 * 1024;
+    bool utf8 = false, first = true, inLanguage = false, seen = false;
+    int id = 0;
+    while (!file.atEnd()) {
+        QByteArray bytes = file.readLine(kMaxLine);
+        if (first && bytes.startsWith("\xEF\xBB\xBF")) {
+            utf8 = true;
+            bytes.remove(0, 3);
+        }
+        first = false;
+        const QString trimmed = (utf8 ? QString::fromUtf8(bytes) : FromCp1251(bytes)).trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            if (seen)
+                break; // the section is over: the forms and strings are not needed here
+            inLanguage = trimmed.mid(1, trimmed.size() - 2)
+                             .trimmed()
+                             .compare(QLatin1String("language"), Qt::CaseInsensitive) == 0;
+            seen = inLanguage;
+            continue;
+        }
+        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+        if (!inLanguage || eq < 0 || trimmed.startsWith(QLatin1Char(';')))
+            continue;
+        if (trimmed.left(eq).trimmed().compare(QLatin1String("LanguageID"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int value = unescape(trimmed.mid(eq + 1)).trimmed().toInt(&ok);
+            id = ok ? value : 0;
+        }
+    }
+    return id;
 }
 
 void LanguageFile::parse(const QString &text)
@@ -118,13 +156,12 @@ void LanguageCatalog::scan(const QString &folder)
     const QStringList names =
         dir.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
-        LanguageFile file;
-        if (!file.load(dir.filePath(name)))
-            continue;
-        const int id = file.languageID();
+        // Listing needs only each file's language: the file is read whole when chosen.
+        const QString path = dir.filePath(name);
+        const int id = LanguageFile::ReadLanguageID(path);
         if (id == 0 || id == LanguageFile::BuiltInLanguageID || indexOf(id) >= 0)
             continue;
-        m_languages.append(Language{id, file.fileName()});
+        m_languages.append(Language{id, path});
     }
 }
 

@@ -35,6 +35,9 @@ public:
 
     // Reads the file; false (with the reason in *error) when it cannot be read.
     bool load(const QString &fileName, QString *error = nullptr);
+    // The LanguageID of the file's [Language] section, reading no further than that section
+    // (0 when there is none, or the file cannot be read or is too large to load).
+    static int ReadLanguageID(const QString &fileName);
     // Same from text already in memory (tests, embedded texts).
     void parse(const QString &text);
 

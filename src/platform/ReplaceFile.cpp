@@ -24,9 +24,7 @@ mode_t targetMode(const QByteArray &target)
     };
     if (::stat(target.constData(), &info) == 0)
         return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~ProcessUmask();
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -48,7 +46,47 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
+mode_t ProcessUmask()
+{
+    // "Umask:\t0022" in the status file (Linux 4.7 on); without it the common default.
+    // Read with plain calls: the file reports a size of 0.
+    QByteArray status;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (status.size() < 64 * 1024 &&
+               ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0)
+                status.append(buffer, n);
+        ::close(fd);
+    }
+    const qsizetype at = status.indexOf("\nUmask:");
+    if (at >= 0) {
+        const qsizetype end = status.indexOf('\n', at + 1);
+        bool ok = false;
+        const uint mask = status.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&ok, 8);
+        if (ok && mask <= 0777)
+            return mode_t(mask);
+    }
+    return 022;
+}
+
 bool WriteFileReplacing(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    bool given = false;
+    return WriteFileReplacing(
+        fileName,
+        [&]() {
+            if (given)
+                return QByteArray();
+            given = true;
+            return bytes;
+        },
+        error);
+}
+
+bool WriteFileReplacing(const QString &fileName, const std::function<QByteArray()> &nextPiece, QString *error)
 {
     const QFileInfo info(fileName);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -61,7 +99,14 @@ bool WriteFileReplacing(const QString &fileName, const QByteArray &bytes, QStrin
     }
     // Every write is checked on its own: a short write (a full disk, a size limit) must
     // not pass for a complete file.
-    bool ok = ::fchmod(fd, targetMode(target)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, targetMode(target)) == 0;
+    while (ok) {
+        const QByteArray piece = nextPiece();
+        if (piece.isEmpty())
+            break;
+        ok = writeAll(fd, piece);
+    }
+    ok = ok && ::fsync(fd) == 0;
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

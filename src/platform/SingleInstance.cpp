@@ -44,12 +44,43 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::LockFolder()
 {
     // Only an absolute path: a relative one would name another folder from each working folder.
-    for (const char *variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const QString folder = qEnvironmentVariable(variable);
-        if (QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
-            return QDir::cleanPath(folder);
-    }
-    return QStringLiteral("/tmp");
+    const auto usable = [](const QString &folder) {
+        return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+    };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (usable(runtime))
+        return QDir::cleanPath(runtime);
+    // A shared temporary folder gets a folder of the user's own: a name there that anyone
+    // could create first would let another user keep the program from starting.
+    const QString temporary = qEnvironmentVariable("TMPDIR");
+    const QString base = usable(temporary) ? QDir::cleanPath(temporary) : QStringLiteral("/tmp");
+    return base + QStringLiteral("/veltrin-") + QString::number(::getuid());
+}
+
+bool SingleInstance::preparePrivateFolder(QString *error) const
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QDir::cleanPath(runtime) == m_folder)
+        return true; // the user's runtime folder is the system's to keep private
+    const QByteArray path = QFile::encodeName(m_folder);
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = m_folder + QStringLiteral(": ") + reason;
+        return false;
+    };
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return fail(qt_error_string(errno));
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return fail(qt_error_string(errno));
+    if (!S_ISDIR(info.st_mode))
+        return fail(QStringLiteral("not a folder of its own (a file or a link)"));
+    if (info.st_uid != ::getuid())
+        return fail(QStringLiteral("the folder belongs to another user (uid %1)").arg(info.st_uid));
+    if ((info.st_mode & 07777) != 0700)
+        return fail(QStringLiteral("the folder has permissions %1, only 0700 is safe")
+                        .arg(QString::number(info.st_mode & 07777, 8).rightJustified(4, u'0')));
+    return true;
 }
 
 QString SingleInstance::LockFileName() const
@@ -115,6 +146,8 @@ int SingleInstance::lockOnce(QString *error)
 bool SingleInstance::TryAcquire(QString *error)
 {
     Release();
+    if (!preparePrivateFolder(error))
+        return false;
     Attempt result = Attempt::Again;
     // Each new attempt follows a change made by someone else in between; a few suffice.
     for (int attempt = 0; attempt < 8 && result == Attempt::Again; ++attempt)

@@ -34,9 +34,11 @@ public:
     QString LockFileName() const;
     QString ServerName() const;
 
-    // The folder of the lock and the socket: the user's runtime folder (XDG_RUNTIME_DIR),
-    // else the temporary folder (TMPDIR), else "/tmp" — the first of them that exists, so
-    // that a variable naming a missing folder cannot split the copies of one user.
+    // The folder of the lock and the socket: the user's runtime folder (XDG_RUNTIME_DIR)
+    // when it exists, else the folder "veltrin-<uid>" in the temporary folder (TMPDIR when
+    // it exists, else "/tmp"), so that a variable naming a missing folder cannot split the
+    // copies of one user. TryAcquire makes that folder with mode 0700 and refuses one that
+    // is not a folder, belongs to another user or has other permissions.
     static QString LockFolder();
 
 Q_SIGNALS:
@@ -46,6 +48,8 @@ Q_SIGNALS:
 private:
     // One attempt at the lock: 1 taken, 0 held by a running process, -1 failed (`error` set).
     int lockOnce(QString *error);
+    // Makes or checks the per-user folder; true at once for the runtime folder.
+    bool preparePrivateFolder(QString *error) const;
     void acceptConnection();
 
     QString m_key;

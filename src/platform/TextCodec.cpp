@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include "platform/SmallFile.h"
+
 #include <QFile>
 #include <array>
 
@@ -67,14 +69,15 @@ QByteArray ToCp1251(const QString &text)
     return bytes;
 }
 
-bool ReadCp1251File(const QString &fileName, QString &text)
+bool ReadCp1251File(const QString &fileName, QString &text, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString reason;
+    if (!ReadSmallFile(fileName, SmallFileLimit::Text, bytes, &reason)) {
+        if (error)
+            *error = reason;
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
     text = FromCp1251(bytes);
     return true;
 }

@@ -1,6 +1,7 @@
 // Building the processing window's pages from a work's processing template.
 #include "processing/ProcessFM.h"
 
+#include "catalogue/TemplateCounts.h"
 #include "core/Exceptions.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/CalcFieldsSettings.h"
@@ -40,6 +41,7 @@ void setSeparatorVisible(QToolBar *bar, const char *name, bool visible)
 
 void TfmProcess::Setup(const tMyExperiment &work)
 {
+    CheckTemplateCounts(work);
     m_work = work;
     m_tableCaches.clear();
     m_statCaches.clear();

@@ -1,6 +1,7 @@
 #include "processing/ProcessSetupFM.h"
 
 #include "catalogue/ScenarioWriter.h"
+#include "catalogue/TemplateCounts.h"
 #include "platform/IniFile.h"
 #include "platform/plot/PlotAxis.h"
 #include "platform/plot/XYPlot.h"
@@ -657,6 +658,7 @@ void TfmProcessSetup::StoreColumn(bool stat, int a, const tNameValueList &column
 
 void TfmProcessSetup::LoadFromExperiment(const tMyExperiment &work)
 {
+    CheckTemplateCounts(work);
     const tNameValueList &p = work.Process;
     // Page flags, in the order of the pages and of the check list.
     for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 
 #include <QFile>
+#include <memory>
 
 namespace
 {
@@ -23,6 +24,62 @@ bool hexAt(const QByteArray &line, int position, int digits, quint32 &value)
     value = line.mid(position, digits).toUInt(&ok, 16);
     return ok;
 }
+// Whether [address, address + size) shares a byte with a block that starts elsewhere; the
+// block at the same address is the one the record replaces.
+bool overlapsAnotherBlock(const std::map<quint32, QByteArray> &blocks, quint32 address, quint32 size)
+{
+    auto next = blocks.upper_bound(address);
+    if (next != blocks.end() && !next->second.isEmpty() && size > 0 && next->first - address < size)
+        return true;
+    auto previous = blocks.lower_bound(address);
+    if (previous == blocks.begin())
+        return false;
+    --previous;
+    return address - previous->first < quint32(previous->second.size());
+}
+
+// Bytes for the fragment's data lines, twelve to a line; the last line loses its comma.
+class tFragmentLines
+{
+public:
+    void Add(const char *data, qsizetype size, QByteArray &out)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        for (qsizetype i = 0; i < size; ++i) {
+            const uchar byte = uchar(data[i]);
+            if (m_pending) {
+                out += m_line;
+                out += "\r\n";
+                m_line.clear();
+                m_pending = false;
+            }
+            m_line += " 0x";
+            m_line += digits[byte >> 4];
+            m_line += digits[byte & 0xF];
+            m_line += ',';
+            if (m_line.size() > 70)
+                m_pending = true; // ended at the next byte or at the end, keeping its comma
+        }
+    }
+    void Finish(QByteArray &out)
+    {
+        if (m_line.isEmpty())
+            return;
+        if (!m_pending)
+            m_line.chop(1);
+        out += m_line;
+        out += "\r\n";
+        m_line.clear();
+        m_pending = false;
+    }
+
+private:
+    QByteArray m_line;
+    bool m_pending = false;
+};
+
+constexpr qsizetype kPieceBytes = 64 * 1024; // of image bytes per piece
+
 } // namespace
 
 void tFirmwareImage::Clear()
@@ -70,13 +127,15 @@ void tFirmwareImage::LoadSRecords(const QByteArray &text)
         if (!hexAt(line, 2, 2, count) || !hexAt(line, 4, addressDigits, address) || count > 255 ||
             int(count) < addressDigits / 2 + 1)
             throw lineError("S-record parse error at line %d\n", number);
-        if (address >= AddressLimit)
+        const int dataBytes = int(count) - (addressDigits / 2 + 1);
+        if (address >= AddressLimit || AddressLimit - address < quint32(dataBytes))
             throw lineError("Address out of range at line %d\n", number);
+        if (overlapsAnotherBlock(Blocks, address, quint32(dataBytes)))
+            throw lineError("S-record overlaps an earlier record at line %d\n", number);
         quint32 sum =
             count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
         QByteArray &block = Blocks[address];
         block.clear();
-        const int dataBytes = int(count) - (addressDigits / 2 + 1);
         const int dataStart = 4 + addressDigits;
         for (int i = 0; i < dataBytes; ++i) {
             quint32 byte = 0;
@@ -108,24 +167,79 @@ QByteArray tFirmwareImage::Memory() const
     return memory;
 }
 
+bool tFirmwareImage::FillsGaps() const
+{
+    return ByteCount == 0 || MaxAddress - MinAddress < MaxFilledSpan;
+}
+
 QByteArray tFirmwareImage::SourceFragment() const
 {
-    QByteArray text = "static DWORD Addr = 0x" +
-                      QByteArray::number(MinAddress, 16).toUpper().rightJustified(4, '0') +
-                      ";\r\nstatic BYTE Data[] = {\r\n";
-    QByteArray line;
-    for (const char byte : Memory()) {
-        line += " 0x" + QByteArray::number(uchar(byte), 16).toUpper().rightJustified(2, '0') + ',';
-        if (line.size() > 70) {
-            text += line + "\r\n";
-            line.clear();
+    QByteArray text;
+    const std::function<QByteArray()> next = SourceFragmentPieces();
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next())
+        text += piece;
+    return text;
+}
+
+std::function<QByteArray()> tFirmwareImage::SourceFragmentPieces() const
+{
+    // Walks the blocks in address order; with gaps filled, the zeros before a block are
+    // produced as they are reached, never as one buffer of the whole span.
+    struct tState {
+        std::map<quint32, QByteArray>::const_iterator block;
+        qsizetype offset = 0;    // within the current block
+        quint32 zerosBefore = 0; // still to write before the current block
+        quint32 nextAddress = 0; // the address the fragment has reached
+        bool headerDone = false, finished = false;
+        tFragmentLines lines;
+    };
+    auto state = std::make_shared<tState>();
+    state->block = Blocks.begin();
+    state->nextAddress = MinAddress;
+    const bool fill = FillsGaps();
+    return [this, state, fill]() -> QByteArray {
+        tState &s = *state;
+        QByteArray out;
+        if (!s.headerDone) {
+            s.headerDone = true;
+            out = "static DWORD Addr = 0x" +
+                  QByteArray::number(MinAddress, 16).toUpper().rightJustified(4, '0') +
+                  ";\r\nstatic BYTE Data[] = {\r\n";
         }
-    }
-    if (!line.isEmpty()) {
-        line.chop(1);
-        text += line + "\r\n";
-    }
-    return text + "};\r\n";
+        if (s.finished)
+            return out;
+        static const QByteArray zeros(kPieceBytes, '\0');
+        qsizetype budget = kPieceBytes;
+        while (budget > 0 && s.block != Blocks.end()) {
+            const QByteArray &bytes = s.block->second;
+            if (s.offset == 0 && fill && s.zerosBefore == 0 && s.block->first > s.nextAddress) {
+                s.zerosBefore = s.block->first - s.nextAddress;
+                s.nextAddress = s.block->first;
+            }
+            if (s.zerosBefore > 0) {
+                const qsizetype n = qMin<qsizetype>(budget, s.zerosBefore);
+                s.lines.Add(zeros.constData(), n, out);
+                s.zerosBefore -= quint32(n);
+                budget -= n;
+                continue;
+            }
+            const qsizetype n = qMin(budget, bytes.size() - s.offset);
+            s.lines.Add(bytes.constData() + s.offset, n, out);
+            s.offset += n;
+            budget -= n;
+            if (s.offset >= bytes.size()) {
+                s.nextAddress = qMax(s.nextAddress, s.block->first + quint32(bytes.size()));
+                ++s.block;
+                s.offset = 0;
+            }
+        }
+        if (s.block == Blocks.end()) {
+            s.lines.Finish(out);
+            out += "};\r\n";
+            s.finished = true;
+        }
+        return out;
+    };
 }
 
 std::vector<tFirmwareChunk> FirmwareChunks(const tFirmwareImage &image)

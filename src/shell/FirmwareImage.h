@@ -1,9 +1,12 @@
 #pragma once
 // The firmware image read from a Motorola S-record file: its data blocks by start address,
 // the lowest and highest address and the number of data bytes. It is written out as the C
-// source fragment "firmware.inc" and sent to a device in chunks of 56 bytes.
+// source fragment "firmware.inc" and sent to a device in chunks of 56 bytes. Records must
+// not overlap one another (one at the same address replaces the earlier one) and must end
+// below the address limit.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +15,9 @@ class tFirmwareImage
 public:
     static constexpr quint32 AddressLimit = 0x40000000;
     static constexpr int MaxLineLength = 511;
+    // The fragment fills gaps between blocks with zeros up to this span from the lowest to
+    // the highest address; a wider image has its blocks written one after another.
+    static constexpr quint32 MaxFilledSpan = 1u << 20;
 
     quint32 MinAddress = AddressLimit;
     quint32 MaxAddress = 0;
@@ -28,8 +34,15 @@ public:
     // The image from MinAddress to MaxAddress with each byte at its own offset; gaps
     // between blocks hold zeros.
     QByteArray Memory() const;
-    // The "firmware.inc" text: Addr, then the bytes of Memory() twelve to a line.
+    // Whether the fragment fills the gaps (the span is within MaxFilledSpan).
+    bool FillsGaps() const;
+    // The "firmware.inc" text: Addr, then the bytes twelve to a line (those of Memory()
+    // when FillsGaps(), else those of the blocks in address order).
     QByteArray SourceFragment() const;
+    // The same text a piece at a time, for writing a file without holding it whole: each
+    // call gives the next piece, an empty one at the end. The image must outlive it and
+    // stay unchanged.
+    std::function<QByteArray()> SourceFragmentPieces() const;
 };
 
 // One BOOT request: the address and up to 56 bytes as hexadecimal digits.

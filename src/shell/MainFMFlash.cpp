@@ -3,6 +3,7 @@
 
 #include "core/Device.h"
 #include "core/Exceptions.h"
+#include "core/LogFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/ReplaceFile.h"
 #include "platform/widgets/MessageBox.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <future>
 #include <memory>
 
 void TfmMain::acMeasureFlashExecute()
@@ -42,12 +44,21 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     progress->pb->setValue(0);
     progress->show();
 
-    // The fragment goes beside the program, like the log, whatever the working folder is;
-    // it is written before the first chunk, so it exists also when sending fails.
-    QString error;
-    if (!WriteFileReplacing(ProgramFolder() + QStringLiteral("/firmware.inc"), image.SourceFragment(),
-                            &error))
-        throw Exception(error);
+    // The fragment goes beside the program, like the log, whatever the working folder is.
+    // It is written on a thread of its own from a copy of the image (the blocks' bytes are
+    // shared, not copied) while the chunks go out, and exists also when sending fails.
+    if (!image.FillsGaps())
+        LogToProgramLog(
+            QStringLiteral("firmware.inc: the image spans 0x%1..0x%2, more than %3 bytes; its blocks "
+                           "are written one after another without the gaps.")
+                .arg(image.MinAddress, 0, 16)
+                .arg(image.MaxAddress, 0, 16)
+                .arg(tFirmwareImage::MaxFilledSpan));
+    std::future<QString> fragment = std::async(
+        std::launch::async, [copy = image, path = ProgramFolder() + QStringLiteral("/firmware.inc")] {
+            QString error;
+            return WriteFileReplacing(path, copy.SourceFragmentPieces(), &error) ? QString() : error;
+        });
 
     tFirmwareFlash flash(
         image,
@@ -65,6 +76,11 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     // One chunk a step; the interface stays alive between them.
     while (flash.Step() == tFirmwareFlash::State::Running)
         QApplication::processEvents();
+    // The fragment's thread is bounded by the size of the image; its failure is reported
+    // once the device has its firmware.
+    const QString fragmentError = fragment.get();
     if (flash.Current() == tFirmwareFlash::State::Failed)
         throw Exception(QStringLiteral("Boot failed."));
+    if (!fragmentError.isEmpty())
+        throw Exception(QStringLiteral("firmware.inc: ") + fragmentError);
 }

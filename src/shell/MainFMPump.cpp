@@ -229,6 +229,18 @@ void TfmMain::pump(bool final)
     m_pumpBusy = true;
     const auto done = qScopeGuard([this] { m_pumpBusy = false; });
     FrameSplitter splitter;
+    // One block per list index and tick: each window parses and redraws once per tick.
+    const auto dispatch = [this, &splitter] {
+        const QList<TfmMeasureMDI *> windows = MeasureWindows();
+        for (const auto &[index, block] : splitter.Blocks()) {
+            for (TfmMeasureMDI *window : windows) {
+                if (window->Tag == index) {
+                    window->ParseData(block);
+                    FeedPresentation(window); // the Y-versus-X modes only
+                }
+            }
+        }
+    };
     int first = 0;
     for (const auto &device : m_devices) {
         if (!running())
@@ -245,7 +257,10 @@ void TfmMain::pump(bool final)
                 for (const QString &line : FrameSplitter::MalformedFrameLog(packet.Data, packet.Size))
                     LogToProgramLog(line);
                 delete[] packet.Data;
-                // The stop drains nothing more: the busy pump refuses the nested pass.
+                // What arrived before the bad packet is measured data: the windows get it
+                // before the measurement stops. The stop drains nothing more: the busy pump
+                // refuses the nested pass.
+                dispatch();
                 acMeasureStopExecute();
                 ShowMessage(this, LoadStr(kBadPacket), Caption::Warning, QMessageBox::Warning);
                 return;
@@ -258,16 +273,7 @@ void TfmMain::pump(bool final)
     }
     if (!running())
         return;
-    // One block per list index and tick: each window parses and redraws once per tick.
-    const QList<TfmMeasureMDI *> windows = MeasureWindows();
-    for (const auto &[index, block] : splitter.Blocks()) {
-        for (TfmMeasureMDI *window : windows) {
-            if (window->Tag == index) {
-                window->ParseData(block);
-                FeedPresentation(window); // the Y-versus-X modes only
-            }
-        }
-    }
+    dispatch();
 }
 
 void TfmMain::acMeasureTestExecute()

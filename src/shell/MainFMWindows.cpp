@@ -4,6 +4,8 @@
 
 #include "catalogue/ExperimentFM.h"
 #include "catalogue/MainDM.h"
+#include "catalogue/TemplateCounts.h"
+#include "core/LogFile.h"
 #include "core/SettingValue.h"
 #include "core/Settings.h"
 #include "measure/MeasureMDIFM.h"
@@ -155,7 +157,16 @@ void TfmMain::acMeasureChooseExperimentExecute()
     const QList<TfmMeasureMDI *> windows = MeasureWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         (*it)->ResetTableChooser();
-    const bool chosen = chooser.exec() == QDialog::Accepted && chooser.SelectedID() != -1;
+    bool chosen = chooser.exec() == QDialog::Accepted && chooser.SelectedID() != -1;
+    if (chosen) {
+        // A damaged template is refused before any window is built from it.
+        const QString damage = DamagedTemplateCount(dmMain->Experiments.Get(chooser.SelectedID()));
+        if (!damage.isEmpty()) {
+            LogToProgramLog(damage);
+            ShowError(this, damage);
+            chosen = false;
+        }
+    }
     if (!chosen) {
         m_experimentID = -1;
         setWindowTitle(GetTitle());

@@ -1,8 +1,10 @@
 #include "shell/ReportFM.h"
 
 #include "catalogue/MainDM.h"
+#include "core/LogFile.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/ProgramPath.h"
+#include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/richtext/RtfReader.h"
@@ -108,13 +110,13 @@ void TfmReport::FormActivate()
 
 void TfmReport::loadTemplate()
 {
-    QFile file(TemplatePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(this,
-                  QStringLiteral("Не удается открыть файл %1.\n%2").arg(TemplatePath, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!ReadSmallFile(TemplatePath, SmallFileLimit::ReportTemplate, bytes, &error)) {
+        LogToProgramLog(error);
+        ShowError(this, error);
         return;
     }
-    const QByteArray bytes = file.readAll();
     QTextEdit *editor = frReport1->Editor;
     // A template that is not rich text is taken as plain text, like the editor would.
     if (!ReadRtf(bytes, *editor->document()))

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -128,12 +129,24 @@ void VideoFrameReader::Open(const QString &fileName)
     info.dwScale = c->frameTime.num;
     info.dwRate = c->frameTime.den;
     info.dwStreams = c->format->nb_streams;
-    if (c->stream->nb_frames > 0)
+    // A header length no frame number reaches (0xFFFFFFFF stands for "unknown" in some
+    // writers' files) is no frame count: the index, then the duration, tell the length.
+    const auto frameCount = [](int64_t n) { return n > 0 && n < std::numeric_limits<int>::max(); };
+    const int64_t indexed = avformat_index_get_entries_count(c->stream);
+    if (frameCount(c->stream->nb_frames))
         info.dwLength = uint32_t(c->stream->nb_frames);
-    else if (c->stream->duration != AV_NOPTS_VALUE)
-        info.dwLength = uint32_t(av_rescale_q(c->stream->duration, c->stream->time_base, c->frameTime));
-    else if (c->format->duration != AV_NOPTS_VALUE)
-        info.dwLength = uint32_t(av_rescale_q(c->format->duration, AV_TIME_BASE_Q, c->frameTime));
+    else if (c->stream->nb_frames > 0 && frameCount(indexed))
+        info.dwLength = uint32_t(indexed);
+    else if (int64_t n = c->stream->duration != AV_NOPTS_VALUE
+                             ? av_rescale_q(c->stream->duration, c->stream->time_base, c->frameTime)
+                             : 0;
+             frameCount(n))
+        info.dwLength = uint32_t(n);
+    else if (int64_t n = c->format->duration != AV_NOPTS_VALUE
+                             ? av_rescale_q(c->format->duration, AV_TIME_BASE_Q, c->frameTime)
+                             : 0;
+             frameCount(n))
+        info.dwLength = uint32_t(n);
 
     m_c = std::move(c);
     m_fileName = fileName;

@@ -162,6 +162,11 @@ QByteArray FrameStream::NextSampleChunk()
             chunk += IdleFrame(m_sampleFrames++);
             continue;
         }
+        if (m_sampleFrames == m_config.garbageFrame) {
+            chunk += QByteArray(m_config.packetSize, char(0x55));
+            m_running = false;
+            break;
+        }
         QByteArray frame = SampleFrame(m_sampleFrames);
         if (m_sampleFrames == m_config.cutFrame) {
             frame = frame.left(m_config.cutTo);

@@ -50,6 +50,9 @@ struct StreamConfig {
     qint64 frameIntervalUs = 10000; // hub: one frame of sample streams per interval
     // Keep every sent sample for Sent(); a run by hand that may last hours turns it off.
     bool recordSent = true;
+    // Hub with sample streams: this frame goes out as a frame's worth of bytes that are no
+    // frame (no start byte), carrying no samples, and the stream then falls silent.
+    qint64 garbageFrame = -1;
 };
 
 class FrameStream

@@ -122,6 +122,22 @@ TEST_F(GeneratorTest, StartUpFileIsReadAndNeverWritten)
     EXPECT_EQ(file.readAll(), content);
 }
 
+// A waveform number the list does not have plays the first waveform, not silence.
+TEST_F(GeneratorTest, WaveformOutsideTheListFallsBackToTheFirst)
+{
+    for (const char *type : {"99", "-1"}) {
+        const QString file = beside(QStringLiteral("odd.mgn"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray("[Signal]\r\nSignalType=") + type + "\r\nFreq=300\r\n");
+        out.close();
+        window().cbWaveFormL->setCurrentIndex(2);
+        window().LoadSettings(file);
+        EXPECT_EQ(window().cbWaveFormL->currentIndex(), 0) << type;
+        EXPECT_EQ(window().trFreqL->value(), 300);
+    }
+}
+
 TEST_F(GeneratorTest, LoadingWhilePlayingRestartsOnceWithTheLoadedSignal)
 {
     const QString file = beside(QStringLiteral("signal.mgn"));

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace
 {
@@ -115,6 +117,45 @@ TEST_F(CalibrateFMTest, TheTableFileKeepsPointsAndRangeAndABrokenFileChangesNoth
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_EQ(other.Table(), editor.Table());
     EXPECT_FALSE(other.LoadFromFile(FilePath("missing.txt")));
+}
+
+// A save that fails midway (here: a file-size limit of the process) leaves the file that
+// was there; a file that cannot be read is reported with the system's reason.
+TEST_F(CalibrateFMTest, AFailedSaveKeepsTheOldFileAndFailuresSayWhy)
+{
+    const QString path = FilePath("kept.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1=2\r\n");
+    }
+    TfmCalibrate editor(nullptr, 'B');
+    QList<CalibrationPoint> points;
+    for (int i = 0; i < 40; ++i)
+        points.append({QString::number(i), QString::number(i * 10)});
+    editor.SetTable({points, "0", "1000"});
+    RecordedBoxes().clear();
+    struct rlimit old {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = editor.SaveToFile(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("1=2\r\n"));
+
+    RecordedBoxes().clear();
+    EXPECT_FALSE(editor.LoadFromFile(FilePath("missing.txt")));
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_TRUE(RecordedBoxes()[0].text.contains(QStringLiteral("No such file or directory")))
+        << RecordedBoxes()[0].text.toStdString();
 }
 
 TEST_F(CalibrateFMTest, OkWithoutAWriterClosesTheDialog)

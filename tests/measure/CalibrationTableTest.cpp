@@ -125,6 +125,28 @@ TEST(CalibrationPoints, TheTableFileKeepsPointsAndRangeAndIsRefusedWholeWhenBrok
         eighty += QStringLiteral("%1=%2\n").arg(i).arg(i);
     ASSERT_TRUE(ParseCalibrationFile(eighty, read, error)) << error.toStdString();
     EXPECT_EQ(read.Points.size(), 80);
+    // Reading stops at the first point beyond what a table holds, naming its line.
+    QString endless;
+    for (int i = 0; i <= CalibrationLimits::MaxPoints; ++i)
+        endless += QStringLiteral("%1=%2\r\n").arg(i).arg(i);
+    endless += QStringLiteral("never=read\r\n");
+    EXPECT_FALSE(ParseCalibrationFile(endless, read, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Строка %1 ").arg(CalibrationLimits::MaxPoints + 1)))
+        << error.toStdString();
+    // ADC readings beyond a 16-bit range are refused, in the file and before writing.
+    const struct {
+        const char *adc;
+        bool accepted;
+    } readings[] = {
+        {"65535", true}, {"-65535", true}, {"3.3", true}, {"65536", false}, {"99999999999999999999", false},
+        {"-1e10", false}};
+    for (const auto &r : readings) {
+        const QString line = QString::fromLatin1(r.adc) + QStringLiteral("=1\r\n");
+        EXPECT_EQ(ParseCalibrationFile(line, read, error), r.accepted) << r.adc << error.toStdString();
+        EXPECT_EQ(CheckTableForWrite({{{QString::fromLatin1(r.adc), "1"}}, "0", "1"}, false).isEmpty(),
+                  r.accepted)
+            << r.adc;
+    }
     // Blank lines and lines ending in CR LF are fine.
     ASSERT_TRUE(ParseCalibrationFile(QStringLiteral("\r\n5=6\r\n\r\n"), read, error));
     EXPECT_EQ(read, (CalibrationTableText{{{"5", "6"}}, "", ""}));

@@ -1,9 +1,9 @@
 #include "platform/plot/XYPlot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -257,8 +257,9 @@ TEST(PlotPicture, GrabShowsTheLinesMarkersAndBarsOffscreen)
     });
 
     const QImage image = plot.Grab().toImage();
-    const QString png = QDir::temp().filePath(QStringLiteral("veltrin-plot-grab.png"));
-    image.save(png);
+    // The picture goes to a folder of the test's own, which goes with it.
+    QTemporaryDir pictures;
+    EXPECT_TRUE(image.save(pictures.filePath(QStringLiteral("plot-grab.png"))));
     ASSERT_EQ(image.size(), QSize(400, 300));
     const QRect field = plot.FieldRect();
     // The diagonal crosses the field at 2 pixels wide; the marker spans its height twice.

@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -201,18 +203,19 @@ TEST_F(SingleInstanceTest, LockFolderIsOneThatExists)
     const QString runtime = m_runtime.path();
     QTemporaryDir temporary;
     const QString missing = runtime + QStringLiteral("/missing");
+    const QString own = QStringLiteral("/veltrin-") + QString::number(::getuid());
     struct Case {
         std::optional<QString> runtime, temporary;
         QString folder;
     } cases[] = {
         {runtime, temporary.path(), runtime},
-        {missing, temporary.path(), temporary.path()},
-        {std::nullopt, temporary.path(), temporary.path()},
-        {missing, missing, QStringLiteral("/tmp")},
-        {std::nullopt, missing, QStringLiteral("/tmp")},
-        {QString(), QString(), QStringLiteral("/tmp")},
+        {missing, temporary.path(), temporary.path() + own},
+        {std::nullopt, temporary.path(), temporary.path() + own},
+        {missing, missing, QStringLiteral("/tmp") + own},
+        {std::nullopt, missing, QStringLiteral("/tmp") + own},
+        {QString(), QString(), QStringLiteral("/tmp") + own},
         // A relative path would name another folder from each working folder.
-        {QStringLiteral("."), QStringLiteral("tmp"), QStringLiteral("/tmp")},
+        {QStringLiteral("."), QStringLiteral("tmp"), QStringLiteral("/tmp") + own},
     };
     for (const Case &c : cases) {
         ScopedVariable xdg("XDG_RUNTIME_DIR", c.runtime);
@@ -241,4 +244,60 @@ TEST_F(SingleInstanceTest, NoFirstCopyToTell)
 {
     SingleInstance lonely(uniqueKey());
     EXPECT_FALSE(lonely.ActivateFirstCopy(200));
+}
+
+// Without a runtime folder the lock lies in a folder of the user's own in the temporary
+// folder: made with mode 0700, and refused with the reason when it is anything else.
+TEST_F(SingleInstanceTest, PerUserFolderIsTheUsersOwnOrRefused)
+{
+    QTemporaryDir temporary;
+    ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedVariable tmp("TMPDIR", temporary.path());
+    const QString folder = SingleInstance::LockFolder();
+    const QByteArray path = QFile::encodeName(folder);
+    struct Case {
+        const char *what;
+        std::function<void()> prepare;
+        const char *reason; // empty: the lock is taken
+    } cases[] = {
+        {"made anew", [] {}, ""},
+        {"kept as it is", [&] { ASSERT_EQ(::mkdir(path.constData(), 0700), 0); }, ""},
+        {"open to others",
+         [&] {
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+         },
+         "permissions 0777"},
+        {"a file", [&] { ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly)); }, "not a folder"},
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(temporary.path(), folder)); }, "not a folder"},
+        {"another user's",
+         [&] {
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             if (::chown(path.constData(), ::getuid() + 4321, ::getgid()) != 0)
+                 GTEST_SKIP() << "no right to give a folder away";
+         },
+         "another user"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(path.constData());
+        QDir(folder).removeRecursively();
+        c.prepare();
+        if (::testing::Test::IsSkipped())
+            return;
+        SingleInstance instance(uniqueKey());
+        QString error;
+        const bool taken = instance.TryAcquire(&error);
+        EXPECT_EQ(taken, QByteArray(c.reason).isEmpty()) << error.toStdString();
+        if (taken) {
+            struct stat info;
+            ASSERT_EQ(::lstat(path.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+            EXPECT_TRUE(instance.LockFileName().startsWith(folder + u'/'));
+        } else {
+            EXPECT_TRUE(error.startsWith(folder)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        }
+        instance.Release();
+    }
 }

@@ -3,8 +3,10 @@
 #include "IniReadBack.h"
 #include "catalogue/ExperimentCatalogue.h"
 #include "catalogue/ScenarioReader.h"
+#include "core/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "processing/CalcFieldsSettings.h"
+#include "processing/ProcessFM.h"
 #include "processing/ProcessSetupFM.h"
 #include "processing/ProcessSetupLists.h"
 #include "processing/WorkFixture.h"
@@ -248,3 +250,22 @@ TEST(ProcessSetupPicture, DialogGrabbed)
 }
 
 } // namespace
+
+// A damaged template is refused by both readers of a work's template before they loop to its
+// counts: the processing window and the set-up dialog.
+TEST(DamagedTemplate, RefusedByTheWindowAndTheSetUpDialog)
+{
+    const std::vector<tMyExperiment> works = [] {
+        tMyExperiment charts;
+        charts.Process = Lines({"tsChart.TabVisible=True", "ChartCount=2000000000"});
+        tMyExperiment fields = Work("Append", {"a"});
+        fields.Table = Lines({"FieldCount=2000000000", "Field0_Name=a", "Field0_Type=Float"});
+        return std::vector<tMyExperiment>{charts, fields};
+    }();
+    for (const tMyExperiment &work : works) {
+        TfmProcess window(nullptr);
+        EXPECT_THROW(window.Setup(work), Exception);
+        TfmProcessSetup form(nullptr);
+        EXPECT_THROW(form.LoadFromExperiment(work), Exception);
+    }
+}

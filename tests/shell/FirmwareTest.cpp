@@ -72,6 +72,14 @@ TEST(FirmwareImage, FaultsNameTheirLine)
         {"S104100001\r\n", "S-record checksum error at line 1\n"},          // no checksum
         {good + record('9', 0, {}) + record('1', 0x2000, bytes(2), 1), ""}, // nothing is read after the end
         {"junk line\r\nS5030001FB\r\n" + good, ""},
+        // A record must end below the limit, and share no byte with another record.
+        {record('3', 0x3FFFFFFF, bytes(2)), "Address out of range at line 1\n"},
+        {record('3', 0x3FFFFFFE, bytes(2)), ""},
+        {good + record('1', 0x1003, bytes(4)), "S-record overlaps an earlier record at line 2\n"},
+        {good + record('1', 0x0FFE, bytes(3)), "S-record overlaps an earlier record at line 2\n"},
+        {good + record('3', 0x0F20, bytes(240)), "S-record overlaps an earlier record at line 2\n"},
+        {good + record('1', 0x0FFC, bytes(4)) + record('1', 0x1004, bytes(1)), ""}, // adjacent
+        {good + record('1', 0x1000, bytes(8)), ""}, // the same address replaces the block
     };
     for (const auto &c : cases)
         EXPECT_EQ(loadError(c.text), QString::fromLatin1(c.error)) << c.text.left(60).toStdString();
@@ -112,6 +120,41 @@ TEST(FirmwareImage, SourceFragmentAndChunks)
               (std::vector<int>{0, 56, 112}));
     EXPECT_EQ((std::vector<int>{chunks[0].Bytes(), chunks[1].Bytes(), chunks[2].Bytes()}),
               (std::vector<int>{56, 56, 8}));
+}
+
+// Two one-byte records 64 MiB apart: the fragment holds the two bytes, not the span.
+TEST(FirmwareImage, SpreadImageWritesItsBlocksWithoutTheGap)
+{
+    const struct {
+        quint32 second;
+        qsizetype bytesInFragment;
+    } cases[] = {
+        {0x4000000, 2},
+        {tFirmwareImage::MaxFilledSpan, 2},
+        {tFirmwareImage::MaxFilledSpan - 1, tFirmwareImage::MaxFilledSpan}, // zeros fill the gap
+    };
+    for (const auto &c : cases) {
+        tFirmwareImage image;
+        image.LoadSRecords(record('3', 0, QByteArray(1, '\x11')) +
+                           record('3', c.second, QByteArray(1, '\x22')));
+        EXPECT_EQ(image.FillsGaps(), c.bytesInFragment > 2) << c.second;
+        const QByteArray fragment = image.SourceFragment();
+        EXPECT_EQ(fragment.count(" 0x") - 1, c.bytesInFragment) << c.second; // Addr's digits are one
+        EXPECT_TRUE(fragment.startsWith("static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n 0x11,"));
+        EXPECT_TRUE(fragment.endsWith(" 0x22\r\n};\r\n"));
+        if (c.bytesInFragment > 2) {
+            EXPECT_EQ(fragment, [&] {
+                // The fragment written from the whole memory, as a reference.
+                QByteArray text = "static DWORD Addr = 0x0000;\r\nstatic BYTE Data[] = {\r\n";
+                const QByteArray memory = image.Memory();
+                for (qsizetype i = 0; i < memory.size(); ++i)
+                    text += " 0x" +
+                            QByteArray::number(uchar(memory[i]), 16).toUpper().rightJustified(2, '0') +
+                            (i + 1 == memory.size() ? "\r\n" : (i % 12 == 11 ? ",\r\n" : ","));
+                return text + "};\r\n";
+            }());
+        }
+    }
 }
 
 // srec_cat writes the S-records of a random binary with a hole; our image and the C
@@ -258,4 +301,28 @@ TEST(FirmwareFlash, TheDialogsFirstFileNameIsTheFileInTheWorkingFolder)
     EXPECT_NO_THROW(main.FlashDevice(*emulated.device, dialog.edFileName->text()));
     QDir::setCurrent(before);
     EXPECT_EQ(emulated.engine().BootLines().size(), 2);
+}
+
+// The fragment cannot be written (a folder of that name is in the way): every chunk still
+// goes to the device, and then the failure is reported with its reason.
+TEST(FirmwareFlash, FragmentThatCannotBeWrittenDoesNotHoldBackTheFlash)
+{
+    EmulatedDevice emulated;
+    ASSERT_TRUE(emulated.Open());
+    TestProgramFolder folder({"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
+    BoxRecorder boxes;
+    TfmMain main;
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("firmware.inc/inside"))));
+    QFile s19(folder.path(QStringLiteral("fw.s19")));
+    ASSERT_TRUE(s19.open(QIODevice::WriteOnly));
+    s19.write(record('1', 0x1000, bytes(16)) + record('1', 0x2000, bytes(8)) + record('9', 0, {}));
+    s19.close();
+    try {
+        main.FlashDevice(*emulated.device, s19.fileName());
+        ADD_FAILURE() << "no error reported";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.message().startsWith("firmware.inc: ")) << error.message().toStdString();
+        EXPECT_GT(error.message().size(), QStringLiteral("firmware.inc: ").size());
+    }
+    EXPECT_EQ(emulated.engine().BootLines().size(), 3);
 }

@@ -19,11 +19,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using emu::PortStream;
 
@@ -306,6 +309,49 @@ TEST(MeasurementPump, ABadFrameStopsTheMeasurementWithAWarning)
         ExpectBadFrameStops(*main, log);
         main.reset();
     }
+}
+
+// Good frames, then one that is no frame, all drained in the same tick: the windows get every
+// sample of the good frames before the measurement stops with the warning.
+TEST(MeasurementPump, SamplesBeforeABadFrameOfTheSameTickReachTheirWindows)
+{
+    RecordingBase decimal;
+    emu::PtyEmulator hub;
+    ConfigureHub(hub.Engine(), false);
+    emu::StreamConfig stream = hub.Engine().Stream();
+    constexpr int kGoodFrames = 40;
+    stream.garbageFrame = kGoodFrames;
+    hub.Engine().SetStream(stream);
+    ASSERT_TRUE(hub.Start());
+    TestProgramFolder folder(
+        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    BoxRecorder boxes;
+    std::unique_ptr<TfmMain> main = StartProgram();
+    ASSERT_EQ(main->Devices().size(), 1u);
+    main->Action("acMeasureStart")->trigger();
+    ASSERT_TRUE(main->Action("acMeasureStop")->isEnabled());
+    // The pump runs on this thread's event loop: until every frame is queued it cannot
+    // drain, so the good frames and the bad one meet in one tick.
+    tDevice &device = *main->Devices()[0];
+    const QDeadlineTimer queued(20000);
+    while (device.GetPacketCount() < kGoodFrames + 1 && !queued.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(device.GetPacketCount(), kGoodFrames + 1);
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            for (const ShownBox &box : BoxRecorder::boxes())
+                if (box.text == LoadStr(10004))
+                    return true;
+            return false;
+        },
+        20000));
+    EXPECT_FALSE(device.IsMeasuring());
+    const QList<double> temperature = hub.Engine().SentSamples(1, 0),
+                        humidity = hub.Engine().SentSamples(2, 0);
+    EXPECT_GE(temperature.size(), kGoodFrames / 2 - 1); // a sample every second frame
+    EXPECT_GE(humidity.size(), kGoodFrames / 5 - 1);    // and every fifth
+    EXPECT_EQ(toList(recorder(*main, 1)->values), temperature);
+    EXPECT_EQ(toList(recorder(*main, 2)->values), humidity);
 }
 
 TEST(MeasurementPump, StartWithoutATickedSensorIsRefused)

@@ -46,6 +46,11 @@ const char *const kOtherWork =
     "[General]\r\nID=41\r\nParentID=-1\r\nName=41. Other\r\nVisible=1\r\nSensorCount=1\r\n"
     "[Process]\r\ntsTable.TabVisible=true\r\n[Sensor0]\r\nID=1\r\nName=D347\r\n";
 
+// A damaged template: a chart count no editor writes, far beyond the lines of its section.
+const char *const kDamagedWork =
+    "[General]\r\nID=43\r\nParentID=-1\r\nName=43. Damaged\r\nVisible=1\r\nSensorCount=0\r\n"
+    "[Process]\r\ntsChart.TabVisible=True\r\nChartCount=2000000000\r\n";
+
 class WorkPresentationTest : public ::testing::Test
 {
 protected:
@@ -53,8 +58,9 @@ protected:
     {
         folder = std::make_unique<TestProgramFolder>(
             QStringList{"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
-        write("experiments.txt", "8=work8.ini\r\n41=work41.ini\r\n");
+        write("experiments.txt", "8=work8.ini\r\n41=work41.ini\r\n43=work43.ini\r\n");
         write("work8.ini", kHeatWork);
+        write("work43.ini", kDamagedWork);
         write("work41.ini", kOtherWork);
         dmMain = new TdmMain;
         main = std::make_unique<TfmMain>();
@@ -208,4 +214,18 @@ TEST_F(WorkPresentationTest, DeletingARecordCompletesTheTableAgain)
     process->acTableDropRecordExecute();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(Rows(table), (QStringList{"25 35 10 - -", "40 45 5 15 10"}));
+}
+
+TEST_F(WorkPresentationTest, DamagedTemplateIsRefusedWithAMessageAndAnotherWorkStillOpens)
+{
+    Choose(43);
+    EXPECT_EQ(main->GetExperimentID(), -1);
+    EXPECT_EQ(main->ProcessWindow(), nullptr);
+    ASSERT_EQ(BoxRecorder::boxes().size(), 1);
+    EXPECT_TRUE(BoxRecorder::boxes()[0].text.contains("43. Damaged"));
+    EXPECT_TRUE(BoxRecorder::boxes()[0].text.contains("ChartCount=2000000000"));
+
+    Choose(41);
+    EXPECT_EQ(main->GetExperimentID(), 41);
+    EXPECT_NE(main->ProcessWindow(), nullptr);
 }

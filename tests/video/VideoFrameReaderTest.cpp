@@ -178,6 +178,32 @@ TEST_F(VideoFrameReaderTest, FileInformationRows)
     EXPECT_EQ(VideoFileInfoRows(slow, path)[2].second, "00:15.000");
 }
 
+// A stream header whose length reads 0xFFFFFFFF: the frames the file holds are the count.
+TEST_F(VideoFrameReaderTest, UnknownStreamLengthIsNoFrameCount)
+{
+    const QString path = writeIndexed("unknown.avi", 12, 100);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // "strh", its size, then fccType, fccHandler, flags, priority and language, initial
+    // frames, scale, rate and start before the length.
+    const qsizetype strh = bytes.indexOf("strh");
+    ASSERT_GE(strh, 0);
+    bytes.replace(strh + 8 + 32, 4, QByteArray(4, char(0xFF)));
+    const qsizetype avih = bytes.indexOf("avih"); // the main header's total frames too
+    ASSERT_GE(avih, 0);
+    bytes.replace(avih + 8 + 16, 4, QByteArray(4, char(0xFF)));
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    VideoFrameReader reader;
+    reader.Open(path);
+    EXPECT_EQ(reader.Info().dwLength, 12u);
+    EXPECT_EQ(reader.Frame(11), IndexedFrame(11));
+    EXPECT_THROW(reader.Frame(12), Exception);
+}
+
 TEST_F(VideoFrameReaderTest, OpenFailures)
 {
     const QString audio = m_dir.filePath("sound.wav");
