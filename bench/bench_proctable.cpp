@@ -4,15 +4,19 @@
 // column is computed anew (here by a stand-in of the calculated-fields side that evaluates
 // the column over the row's entries), once posting every row and once skipping the rows whose
 // values and inputs did not change since their last post. Prints the time per post in
-// milliseconds.
+// milliseconds. BM_WindowPost does the same through the processing window itself: its
+// table's before-post work, its after-post recalculation and its views.
+#include "catalogue/MyExperiment.h"
 #include "processing/ChartPoints.h"
 #include "processing/FormulaRun.h"
 #include "processing/ProcessDataSet.h"
+#include "processing/ProcessFM.h"
 #include "processing/ProcessFooters.h"
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 #include "processing/TableRecalc.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -105,8 +109,57 @@ void BM_RepostAllWalk(benchmark::State &state)
         RepostAll(table);
 }
 
+// The window's own post path: a work whose table has a measured pair, a formula column over
+// them and a source value, footers and a chart of formulas, RecalcTable on; one row edited
+// and posted through the window's table.
+void BM_WindowPost(benchmark::State &state)
+{
+    tMyExperiment work;
+    work.ID = 5;
+    work.Process =
+        tNameValueList({"tsSourceData.TabVisible=true", "tsTable.TabVisible=true", "tsTable.Mode=Append",
+                        "tsChart.TabVisible=true", "RecalcTable=true", "ChartCount=1",
+                        "Chart0_Points_X=:_T_D347", "Chart0_Points_Y=:_D347*:Source_L"});
+    work.Table = kTable;
+    for (int f = 0; f < 4; ++f)
+        work.Table.Add(QStringLiteral("Field%1_Visible=True").arg(f));
+    work.SourceData = tNameValueList({"K=1.5", "L=0.25"});
+    TfmProcess window;
+    window.Setup(work);
+    window.resize(800, 600);
+    window.show();
+    RecordTable &table = *window.jvmdTable;
+    // The rows arrive without the recalculation after each, which the first timed post does.
+    const RecordTable::Event afterPost = table.AfterPost;
+    table.AfterPost = {};
+    table.DisableControls();
+    for (int r = 0; r < state.range(0); ++r) {
+        table.Append();
+        table.SetValue(1, r * 0.1);
+        table.SetValue(2, 20 + r % 7);
+        table.Post();
+    }
+    table.EnableControls();
+    table.AfterPost = afterPost;
+    QCoreApplication::processEvents();
+    table.Last();
+    double value = 0;
+    const auto post = [&] {
+        table.Edit();
+        table.SetValue(2, value += 1);
+        table.Post();
+    };
+    // The first post after the rows arrived re-posts every row once (the window has not
+    // seen them yet); the figure is that of the posts after it.
+    post();
+    for (auto _ : state)
+        post();
+    state.SetLabel("TfmProcess, RecalcTable");
+}
+
 } // namespace
 
+BENCHMARK(BM_WindowPost)->Arg(100)->Arg(1000)->Arg(10000)->ArgNames({"rows"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepostAllWalk)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostWithRecalcTable)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
@@ -116,4 +169,13 @@ BENCHMARK(BM_PostWithoutRecalcTable)
     ->ArgsProduct({{100, 1000, 10000}, {0}})
     ->ArgNames({"rows", "skip"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -211,7 +211,7 @@ void TfmCalibrate::UpdateButtons()
     sbDropPoint->setEnabled(n > 0);
     sbDropAll->setEnabled(n > 0);
     sbSave->setEnabled(n > 0);
-    sbAddPoint->setEnabled(n < CalibrationLimits::MaxPoints);
+    sbAddPoint->setEnabled(n < CalibrationLimits::AddablePoints);
     // An empty user table may be written, an empty base table may not.
     bbOk->setEnabled(n > 0 || m_letter == QLatin1Char('U'));
     lbeCount->setText(QString::number(n));

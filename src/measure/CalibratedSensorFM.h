@@ -60,7 +60,9 @@ public:
     void Plot0DblClick() { Marks->PopAxisRanges(); }
     void Plot0AxisZoom(PlotAxis *axis) { PushAxisRange(axis); }
     void lbDataDblClick() { Marks->CopyReadout(); }
-    void bb0Click();
+    // The table button: the marked point into the processing table, then the other windows
+    // store theirs.
+    virtual void bb0Click();
     void FormResize() { Marks->PlaceButton(); }
     void sbAutoMinMaxClick();
 

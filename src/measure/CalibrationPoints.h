@@ -22,15 +22,19 @@ struct CalibrationTableText {
 
 namespace CalibrationLimits
 {
-constexpr int MaxPoints = 63; // what a sensor's table holds
-}
+// What a sensor's table can count: its length is one signed byte.
+constexpr int MaxPoints = 127;
+// The editor adds points one by one only up to this many; loaded and read tables may hold
+// more.
+constexpr int AddablePoints = 63;
+} // namespace CalibrationLimits
 
 // The text a sensor command carries for a number typed with "." or ",": trimmed, "." as
 // the decimal separator.
 QString SensorNumberText(const QString &text);
 
 // Why the table cannot be written into a sensor, or empty when it can: the range must be
-// two numbers, the lower below the upper; every point two numbers; at most 63 points; no
+// two numbers, the lower below the upper; every point two numbers; at most 127 points; no
 // ADC reading twice; no points at all only when allowEmpty (the user table).
 QString CheckTableForWrite(const CalibrationTableText &table, bool allowEmpty);
 
@@ -42,6 +46,6 @@ QList<CalibrationPoint> CalibrationPointsOf(const QStringList &lines);
 // The table file's text (CR LF line ends).
 QString CalibrationFileText(const CalibrationTableText &table);
 // Reads a table file's text. A file that is not lines of two numbers (blank lines aside),
-// holds more than 63 points, gives an ADC reading twice or a range that is no number is
+// holds more than 127 points, gives an ADC reading twice or a range that is no number is
 // refused whole: false with the reason in `error`, and `table` left alone.
 bool ParseCalibrationFile(const QString &text, CalibrationTableText &table, QString &error);

@@ -5,6 +5,7 @@
 #include "core/LogFile.h"
 #include "measure/CalibrationTableLink.h"
 #include "measure/SensorTableEditing.h"
+#include "measure/WindowClock.h"
 #include "platform/AppMessage.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -23,6 +24,9 @@
 
 namespace
 {
+
+// After its table was read the sensor gets this long before other work may start.
+constexpr int ResumeDelayMs = 1000;
 
 [[noreturn]] void badReply(const char *handler, const QString &command, const QString &reply)
 {
@@ -138,6 +142,9 @@ TfmDatCMeasureMDI::~TfmDatCMeasureMDI()
 {
     delete Editor;
     Editor = nullptr;
+    // A window closed during the pause after a table read still gives the actions back.
+    for (std::size_t i = 0; i < m_pendingResumes.size(); ++i)
+        PostAppMessage(AppMsg::SuspendActions, Tag, 0);
 }
 
 // --- Reply handlers -------------------------------------------------------------------------
@@ -439,7 +446,7 @@ bool TfmDatCMeasureMDI::cbInterpolChange()
     }
     SendCommand(QStringLiteral("MODE=A"), 0);
     PostAppMessage(AppMsg::SuspendActions, Tag, 1);
-    auto resume = qScopeGuard([this] { PostAppMessage(AppMsg::SuspendActions, Tag, 0); });
+    auto resume = qScopeGuard([this] { ResumeActionsLater(); });
     SendCommand(QStringLiteral("ADC_REF"), 39);
     SendCommand(QStringLiteral("ADC_DROP"), 39);
     QString error;
@@ -451,6 +458,20 @@ bool TfmDatCMeasureMDI::cbInterpolChange()
     }
     SetYRange(TableMin, TableMax);
     return true;
+}
+
+void TfmDatCMeasureMDI::ResumeActionsLater()
+{
+    // On a timer, not a sleep: the interface stays alive during the pause, and each read
+    // pairs its own suspension with one resumption.
+    auto *pause = new WindowTimer(ResumeDelayMs, true, this);
+    m_pendingResumes.push_back(pause);
+    connect(pause, &WindowTimer::timeout, this, [this, pause] {
+        std::erase(m_pendingResumes, pause);
+        pause->deleteLater();
+        PostAppMessage(AppMsg::SuspendActions, Tag, 0);
+    });
+    pause->start();
 }
 
 std::optional<double> TfmDatCMeasureMDI::LimitOfReply(const QString &reply, bool isMax)

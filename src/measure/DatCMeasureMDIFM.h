@@ -11,8 +11,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
+class WindowTimer;
 class tSensorTableEditing;
 
 class TfmDatCMeasureMDI : public TfmDatMeasureMDI, public tCalibrationWriter
@@ -94,6 +96,9 @@ private:
     bool ReadProgramTable(QString &error);
     void BackToSensorConversion();
     void SetTableChecked(QChar letter);
+    // Gives the suspended actions back a second after a table read.
+    void ResumeActionsLater();
 
     std::unique_ptr<tSensorTableEditing> m_table; // the sensor-table protocol of the editor
+    std::vector<WindowTimer *> m_pendingResumes;  // pauses after table reads not yet over
 };

@@ -1,6 +1,7 @@
 #include "measure/MarkedPlot.h"
 
 #include "measure/AutoAddLink.h"
+#include "measure/ChosenPoints.h"
 #include "measure/DatMeasureMDIFM.h"
 #include "measure/MeasureModes.h"
 #include "measure/PointPlacement.h"
@@ -78,14 +79,8 @@ std::vector<int> ExportedPoints(const std::vector<int> &chosen, int count, const
     std::vector<int> points;
     if (count == 0)
         return points;
-    if (!chosen.empty()) {
-        std::vector<int> sorted = chosen;
-        std::sort(sorted.begin(), sorted.end());
-        for (int i : sorted)
-            if (i >= 0 && i < count)
-                points.push_back(i);
-        return points;
-    }
+    if (!chosen.empty())
+        return ChosenPointsInOrder(chosen, count);
     int a = staticMarker->Visible() ? staticMarker->Tag() : 0;
     int b = lineMarker->Visible() ? lineMarker->Tag() : count - 1;
     if (a > b)

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Functions.h"
 #include "core/SettingValue.h"
+#include "measure/ChosenPoints.h"
 #include "measure/MeasureModes.h"
 #include "measure/PreProcessSetupFM.h"
 #include "platform/NumberFormat.h"
@@ -204,9 +205,9 @@ double TfmHubChannels::ValueToPercent(double value, int channel) const
     double min = c.Min;
     double max = c.Max;
     if (IsLogarithmic(channel)) {
-        // Readings at or below 1e-6 stay in the log domain (ln 1e-6), so that a plotted
-        // zero converts back to about zero rather than to 1.
-        value = std::log(std::max(value, Tiny));
+        // A reading at or below 1e-6 (darkness) has no logarithm; it enters as 1e-6 itself,
+        // which puts it at the foot of the axis beside 1 lx instead of far below the plot.
+        value = value > Tiny ? std::log(value) : Tiny;
         min = 0;
         max = max > Tiny ? std::log(max) : 0;
     }
@@ -219,8 +220,13 @@ double TfmHubChannels::ValueToPercent(double value, int channel) const
 double TfmHubChannels::PercentToValue(double percent, int channel) const
 {
     const tMultiSensorInfo &c = Channels.at(size_t(channel));
-    if (IsLogarithmic(channel))
+    if (IsLogarithmic(channel)) {
+        // Darkness sits at the height of 1e-6 on the scale; it reads back as the 0 it was,
+        // not as the 1 lx of that height.
+        if (percent == ValueToPercent(0, channel))
+            return 0;
         return std::exp(percent * (c.Max > Tiny ? std::log(c.Max) : 0) / 100);
+    }
     return c.Min + percent * (c.Max - c.Min) / 100;
 }
 
@@ -912,8 +918,7 @@ void TfmHubChannels::GetDataAsText(QStringList &lines)
     lines << header;
     std::vector<int> indexes;
     if (!ChosenPoints.empty()) {
-        indexes = ChosenPoints;
-        std::sort(indexes.begin(), indexes.end());
+        indexes = ChosenPointsInOrder(ChosenPoints, Line0->Count());
     } else {
         const int a = StaticMarker0->Visible() ? StaticMarker0->Tag() : 0;
         const int b = LineMarker0->Visible() ? LineMarker0->Tag() : Line0->Count() - 1;

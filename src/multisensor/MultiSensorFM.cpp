@@ -8,6 +8,7 @@
 #include "multisensor/FrameCommandLine.h"
 #include "multisensor/SettingsFM.h"
 #include "multisensor/SettingsFR.h"
+#include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
 #include "sensors/ModalDialog.h"
@@ -512,6 +513,12 @@ void TfmMultiSensor::FillTableChooser()
     ResetTableChooser();
 }
 
+void TfmMultiSensor::bb0Click()
+{
+    SendPointOnSync();
+    PostAppMessage(AppMsg::SyncPointStore, Tag, 0);
+}
+
 void TfmMultiSensor::SendPointOnSync()
 {
     XYLine scratch(nullptr);
@@ -524,7 +531,13 @@ void TfmMultiSensor::SendPointOnSync()
         const double hLine = hLineMarker0->Position();
         const double hStatic = hStaticMarker0->Position();
         const int width = info.Model == sixAxis ? 6 : 1;
+        // The level markers measure one amplitude per quantity: of the three axes of the
+        // acceleration (or of the angular rate) only the first line taken carries them, so
+        // that the table gets one amplitude per group, not one per axis.
+        bool levelsGiven = false;
         for (int k = int(c); k < ChannelEnd(int(c), width); ++k) {
+            if ((k - int(c)) % 3 == 0)
+                levelsGiven = false;
             const tMultiSensorInfo &axis = Channels[size_t(k)];
             if (!axis.Line || !axis.Line->Active())
                 continue;
@@ -535,9 +548,12 @@ void TfmMultiSensor::SendPointOnSync()
             scratch.SetTag(axis.Line->Tag());
             for (int i = 0; i < axis.Line->Count(); ++i)
                 scratch.AddXY(axis.Line->X(i), PercentToValue(axis.Line->Y(i), k));
+            const bool levels = !levelsGiven;
             SendPointToTable(this, LineMarker0, StaticMarker0, &scratch, true,
-                             hLineMarker0->Visible() ? hLineMarker0 : nullptr,
-                             hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
+                             levels && hLineMarker0->Visible() ? hLineMarker0 : nullptr,
+                             levels && hStaticMarker0->Visible() ? hStaticMarker0 : nullptr);
+            if (hLineMarker0->Visible() || hStaticMarker0->Visible())
+                levelsGiven = true;
         }
         hLineMarker0->SetPosition(hLine);
         hStaticMarker0->SetPosition(hStatic);

@@ -54,6 +54,8 @@ public:
     tMySensor BindSensor(const tMySensor &sensor) override;
     void FillTableChooser() override;
     void SendPointOnSync() override;
+    // Every bound channel's point in its own units, not the percent line of channel 0.
+    void bb0Click() override;
     bool IsLogarithmic(int channel) const override;
 
     // Sends "SRC_CHANNEL=c" (reply length 0); its handler rediscovers the channel.

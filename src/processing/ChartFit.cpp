@@ -178,11 +178,11 @@ tChartFit ChartCalcCoeff(int chart, const QString &type, const tChartFitKeys &ke
     if (!keys.InvB.isEmpty())
         if (const auto value = FormulaValue(keys.InvB, fit.coefficientVariables))
             bLegend = CoefficientText(*value, keys.FormatB);
-    QString yo, wo;
-    if (const auto value = FormulaValue(QStringLiteral(":Source_Yo"), fit.coefficientVariables))
-        yo = FormatSignificant(3, *value);
-    if (const auto value = FormulaValue(QStringLiteral(":Source_Wo"), fit.coefficientVariables))
-        wo = FormatSignificant(3, *value);
+    // Without a source value Yo (Wo) the offset reads as 0, so no placeholder is left standing.
+    const QString yo = FormatSignificant(
+        3, FormulaValue(QStringLiteral(":Source_Yo"), fit.coefficientVariables).value_or(0.0));
+    const QString wo = FormatSignificant(
+        3, FormulaValue(QStringLiteral(":Source_Wo"), fit.coefficientVariables).value_or(0.0));
     fit.legend = ChartFitLegend(type, aLegend, bLegend, yo, wo);
     return fit;
 }

@@ -2,10 +2,12 @@
 
 #include "platform/NumberFormat.h"
 #include "processing/FormulaRun.h"
+#include "processing/FormulaText.h"
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -49,13 +51,66 @@ QList<int> StatisticsCharts(int chartCount, int chartRecalc, int startChartIndex
 namespace
 {
 
-QString CacheKey(const RecordTable &data, const ChartPointSource &source)
+// The names a prepared formula may look up: the run of name characters behind every ":"
+// (a formula reads a variable only as ":" and its name).
+void AddLookedUpNames(const std::string &prepared, std::vector<std::string> &names)
+{
+    for (std::size_t at = prepared.find(':'); at != std::string::npos; at = prepared.find(':', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < prepared.size() &&
+               (IsUpperLetter(prepared[end]) || IsDigit(prepared[end]) || prepared[end] == '_'))
+            ++end;
+        names.emplace_back(prepared, at + 1, end - at - 1);
+    }
+}
+
+// What each looked-up name finds among the common variables, which come before the row's
+// entries: a value (by its bits), an empty entry that hides the row's entries, or nothing,
+// so that the row's entries decide. Two lists that agree here give every formula over the
+// same row the same result, however they differ in the names the formulas do not read.
+QString LookupKey(const std::vector<std::string> &names, const std::string &variables)
+{
+    const tVariableList list = ParseVariables(variables);
+    QString key;
+    for (const std::string &name : names) {
+        key += QString::fromLatin1(name) + u'=';
+        QChar found = u'r';
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) { // the last record only ends the list
+            const tVariable &variable = list[i];
+            if (variable.length == 0) {
+                found = u'h';
+                break;
+            }
+            if (variable.set && variable.name == name) {
+                quint64 bits = 0;
+                std::memcpy(&bits, &variable.value, sizeof bits);
+                key += QString::number(bits, 16);
+                found = u'v';
+                break;
+            }
+        }
+        key += found + u';';
+    }
+    return key;
+}
+
+QString CacheKey(const RecordTable &data, const ChartPointSource &source, const QString &lookups)
 {
     QString key = source.X + u'\n' + source.Y + u'\n' + source.XError + u'\n' + source.YError + u'\n' +
-                  source.Variables + u'\n' + QString::number(source.FromStatistics);
+                  lookups + u'\n' + QString::number(source.FromStatistics);
     for (int f = 0; f < data.FieldCount(); ++f)
         key += u'\n' + data.Field(f).Name + u'\t' + data.Field(f).DisplayFormat;
     return key;
+}
+
+// The stored row's revision, or 0 for the record being edited or inserted, whose values
+// are its edit buffer.
+quint64 StoredRevision(const RecordTable &data, int row)
+{
+    const DataSetState state = data.State();
+    if (row == data.CurrentRow() && (state == DataSetState::Edit || state == DataSetState::Insert))
+        return 0;
+    return data.RevisionAt(row);
 }
 
 bool SameValues(const RecordTable &data, int row, const QList<QVariant> &values)
@@ -102,8 +157,12 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
         const std::string ex = tFormulaRun::Prepare(source.XError), ey = tFormulaRun::Prepare(source.YError);
         const bool errors = !source.XError.isEmpty() || !source.YError.isEmpty();
         bool reuse = false;
+        const std::string variables = source.Variables.toStdString();
         if (cache) {
-            const QString key = CacheKey(data, source);
+            std::vector<std::string> names;
+            for (const std::string *formula : {&x, &y, &ex, &ey})
+                AddLookedUpNames(*formula, names);
+            const QString key = CacheKey(data, source, LookupKey(names, variables));
             reuse = cache->Key == key;
             if (!reuse) {
                 cache->Key = key;
@@ -117,15 +176,20 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
             bool known = false;
             if (cache) {
                 cached = &cache->Rows[data.BookmarkAt(r)];
-                known = reuse && cached->Generation != 0 && SameValues(data, r, cached->Values);
+                // An unchanged revision is a row whose values are those stored with it.
+                const quint64 revision = StoredRevision(data, r);
+                known = reuse && cached->Generation != 0 &&
+                        ((revision != 0 && revision == cached->Revision) ||
+                         SameValues(data, r, cached->Values));
                 cached->Generation = cache->Generation;
                 if (!known)
                     cached->Values = RowValues(data, r);
+                cached->Revision = revision;
             }
             ChartPointCache::Row &row = cached ? *cached : fresh;
             if (!known) {
                 if (!run)
-                    run.emplace(source.Variables.toStdString());
+                    run.emplace(variables);
                 const QString entries =
                     source.FromStatistics ? StatRowEntries(data, r) : RowEntries(data, r, true);
                 run->SetRowEntries(entries.toStdString());
@@ -154,7 +218,11 @@ ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &
     const bool sort = source.FromStatistics ? source.Sort != 0 : source.Sort > 0;
     QList<int> order(xs.size());
     std::iota(order.begin(), order.end(), 0);
-    if (sort)
+    // Rows already in ascending order of X (the usual table) keep their order: nothing to
+    // sort. A NaN among them always goes through the sort, as before.
+    const bool ascending =
+        std::adjacent_find(xs.cbegin(), xs.cend(), [](double a, double b) { return !(a <= b); }) == xs.cend();
+    if (sort && !ascending)
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return xs[a] < xs[b]; });
 
     ChartPointList points;

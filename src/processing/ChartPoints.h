@@ -44,8 +44,9 @@ struct ChartPointList {
 // bound values are not both set, gives no point; an error formula that does not evaluate
 // gives 0. Sorted by X (ascending in the vectors) when Sort is above 0 for the table, not 0
 // for the statistics table; equal X keep their row order.
-// When `cache` is given, a row whose values, formulas and common variables are those of
-// the previous fill keeps its computed point instead of being evaluated again.
+// When `cache` is given, a row whose values and formulas are those of the previous fill,
+// and whose formulas find what they found then among the common variables, keeps its
+// computed point instead of being evaluated again.
 class ChartPointCache;
 ChartPointList FillChartPoints(const RecordTable &data, const ChartPointSource &source,
                                ChartPointCache *cache = nullptr);
@@ -57,11 +58,12 @@ class ChartPointCache
 public:
     struct Row {
         QList<QVariant> Values;
+        quint64 Revision = 0; // RecordTable::RevisionAt when Values were stored; 0: an edit buffer
         bool Point = false;
         double X = 0, Y = 0, XError = 0, YError = 0;
         quint64 Generation = 0; // the fill that last saw the row
     };
-    QString Key; // formulas, variables, display formats of the previous fill
+    QString Key; // formulas, what they look up in the variables, display formats of the previous fill
     QHash<quint64, Row> Rows;
     quint64 Generation = 0;
 };

@@ -1,17 +1,16 @@
 #include "processing/FormatSignificant.h"
 
 #include "platform/NumberFormat.h"
-#include "processing/FormulaText.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-// The digits are counted on the number's six-decimal text and the rounding is done on
-// that text, digit by digit, so a value rounds the way its shown digits suggest: a cut
-// digit of 5 or more rounds away from zero (12350 gives 12400, 0.1235 gives 0.124), and no
-// binary neighbour of a decimal value can tip it the other way. All conversions here are
-// locale-independent.
+// The digits are counted on the number's six-decimal text; the text is cut just after the
+// first digit that is not kept, and that cut number is rounded to the kept digits by a
+// fixed-point conversion of its binary value (so 1.125 gives 1.12 and 12350 gives 12300:
+// the nearest double of 0.1235 lies below it). Stored coefficient texts depend on this
+// exact rule. All conversions here are locale-independent.
 namespace
 {
 
@@ -25,42 +24,9 @@ std::string FixedText(double value, int decimals)
 
 double ReadNumber(const std::string &text)
 {
-    return ConvertDecimal(text.data(), text.size());
-}
-
-// The characters of `s` before the 1-based position `cut`, a digit, increased by one unit
-// in their last digit when the digit at `cut` is 5 or more (the sign and "." are kept in
-// place; a carry out of the first digit adds a leading 1).
-std::string RoundBeforeDigit(const std::string &s, std::size_t cut)
-{
-    std::string kept = s.substr(0, cut - 1);
-    if (s[cut - 1] < '5')
-        return kept;
-    std::size_t i = kept.size();
-    for (; i > 0; --i) {
-        char &c = kept[i - 1];
-        if (c == '.')
-            continue;
-        if (c < '0' || c > '9')
-            break; // the sign
-        if (c != '9') {
-            ++c;
-            return kept;
-        }
-        c = '0';
-    }
-    kept.insert(i, 1, '1');
-    return kept;
-}
-
-// A minus sign in front of nothing but zeros is dropped, and no digits at all is "0".
-std::string WithoutNegativeZero(std::string text)
-{
-    if (text.find_first_of("123456789") != std::string::npos)
-        return text;
-    if (!text.empty() && text[0] == '-')
-        text.erase(0, 1);
-    return text.find('0') == std::string::npos ? std::string("0") : text;
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 } // namespace
@@ -95,14 +61,18 @@ QString FormatSignificant(std::uint8_t digits, double value)
     }
 
     const std::size_t point = s.find('.') + 1;
-    std::string rounded = RoundBeforeDigit(s, cut);
     if (cut > point) {
-        // The cut lies in the fraction: the rounded text keeps the decimals before the cut.
-        if (rounded.back() == '.')
-            rounded.pop_back();
-        return QString::fromStdString(WithoutNegativeZero(rounded));
+        // The cut lies in the fraction: the kept characters, read back, with the decimals
+        // before the cut.
+        return QString::fromStdString(FixedText(ReadNumber(s.substr(0, cut)), int(cut - point - 1)));
     }
-    // The cut lies in the integer part: the digits from the cut on become zeros.
-    rounded.append(point - cut, '0');
-    return FloatToStrGeneral(ReadNumber(WithoutNegativeZero(rounded)), QLatin1Char('.'));
+    // The cut lies in the integer part: the integer part with the digits after the cut set
+    // to zero, scaled below 1 by its length L, rounded to cut - 1 decimals and scaled back.
+    // The scaling is done on the decimal text (the exponent), which gives the same numbers
+    // as dividing and multiplying by 10^L but cannot overflow for the largest values.
+    std::string integer = s.substr(0, cut);
+    integer.append(point - 1 - cut, '0');
+    const std::string exponent = std::to_string(integer.size());
+    const double scaled = ReadNumber(integer + "e-" + exponent);
+    return FloatToStrGeneral(ReadNumber(FixedText(scaled, int(cut - 1)) + "e" + exponent), QLatin1Char('.'));
 }

@@ -519,11 +519,16 @@ void ProcessChartPage::acChartYExecute()
 
 void ProcessChartPage::PlotMouseUp(Qt::MouseButton button, int x, int y)
 {
-    if (!Points || !vMarker || !hMarker || !bMarker || !eMarker || !Plot)
+    // Each mode needs only its own markers: a template may keep the cross-hair without the
+    // interval or the other way round.
+    if (!Points || !Plot)
+        return;
+    const bool intervalMode = acChartInterval->isChecked();
+    if (intervalMode ? !bMarker || !eMarker : !vMarker || !hMarker)
         return;
     const double valueX = Plot->BottomAxis()->PixelToValue(x);
     const double valueY = Plot->LeftAxis()->PixelToValue(y);
-    if (!acChartInterval->isChecked()) {
+    if (!intervalMode) {
         if (button != Qt::LeftButton)
             return;
         const QChar separator = SystemDecimalSeparator();

@@ -13,6 +13,7 @@
 #include "processing/ProcessFooters.h"
 #include "processing/ProcessSettings.h"
 #include "processing/ReportPictures.h"
+#include "processing/TableRecalc.h"
 
 #include <QList>
 #include <QMap>
@@ -195,6 +196,9 @@ protected:
     void showFooters(DataGrid *grid, const ProcessFooters &footers);
     // `fromTable`: the points go to the charts as the table's (interval markers follow).
     TableRecalcHooks recalcHooks(bool fromTable);
+    // What the table's formula columns read besides the rows, for skipping the rows a
+    // re-post would not change.
+    RepostInputs tableRepostInputs() const;
     bool confirm(const QString &question);
     // Runs an action handler and shows its error.
     void guarded(void (TfmProcess::*handler)());
@@ -205,6 +209,7 @@ protected:
     std::function<TableCompleter *()> m_completer;
     ProcessFooters m_tableFooters, m_statFooters;
     QList<ChartPointCache> m_tableCaches, m_statCaches;
+    RepostCache m_tableReposts; // what the last re-posts of jvmdTable saw
     QList<ProcessChartPage *> m_chartPages;
     QMap<QString, TfmLinearization *> m_linearization; // by field name, owned by the window
     // The page pictures for the report: caption and picture, in the order first taken.

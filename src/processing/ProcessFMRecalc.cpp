@@ -139,6 +139,44 @@ TableRecalcHooks TfmProcess::recalcHooks(bool fromTable)
     return hooks;
 }
 
+RepostInputs TfmProcess::tableRepostInputs() const
+{
+    // The before-post work of jvmdTable (CalcFields over the window's lists, the gates of the
+    // check frames, the chosen linearizations; nothing while a presentation window completes
+    // the table) reads these besides the record itself. The record's values are read as
+    // texts of their display formats.
+    const RecordTable &table = *jvmdTable;
+    QString common = SourceVariables() + StatFooterVariables();
+    if (m_settings.TempPage)
+        common += TempVariables(); // else each edit replaces them by the neighbour values
+    common += Completer() ? QStringLiteral("\ncompleted\n") : QStringLiteral("\n");
+    const int fieldCount =
+        std::min(m_work.Table.IntValue(QStringLiteral("FieldCount"), 0), table.FieldCount());
+    const tCalcFieldsHooks hooks = calcFieldsHooks();
+    QString formulas;
+    for (int f = 0; f < table.FieldCount(); ++f) {
+        const FieldDef &def = table.Field(f);
+        common += def.DisplayFormat + QLatin1Char('\t');
+        if (f >= fieldCount)
+            continue;
+        if (def.Name.contains(QLatin1Char(':'))) {
+            formulas += def.Name + QLatin1Char('\n');
+            common += hooks.WaitsForCheck(f) ? QLatin1Char('w') : QLatin1Char('-');
+        } else if (def.Name.startsWith(QStringLiteral("_Linearization"), Qt::CaseInsensitive)) {
+            const QString chosen = hooks.LinearizationFormula(def.Name);
+            formulas += chosen + QLatin1Char('\n');
+            common += chosen + QLatin1Char('\n');
+        }
+    }
+    RepostInputs inputs(common);
+    if (!m_settings.TempPage) {
+        inputs.Previous = formulas.contains(QStringLiteral("_PREV"), Qt::CaseInsensitive);
+        inputs.First = formulas.contains(QStringLiteral("_FIRST"), Qt::CaseInsensitive);
+        inputs.Last = formulas.contains(QStringLiteral("_LAST"), Qt::CaseInsensitive);
+    }
+    return inputs;
+}
+
 void TfmProcess::jvmdTableAfterPostDelete(RecordTable &table)
 {
     TableRecalcSettings settings;
@@ -148,7 +186,12 @@ void TfmProcess::jvmdTableAfterPostDelete(RecordTable &table)
     settings.ChartRecalc = m_settings.ChartRecalc;
     settings.Charts = m_settings.Charts;
     settings.Caches = &m_tableCaches;
-    RecalcAfterTableChange(table, m_tableFooters, settings, recalcHooks(true));
+    TableRecalcHooks hooks = recalcHooks(true);
+    if (&table == jvmdTable) {
+        settings.Reposts = &m_tableReposts;
+        hooks.RowInputs = [this] { return tableRepostInputs(); };
+    }
+    RecalcAfterTableChange(table, m_tableFooters, settings, hooks);
     if (&table == jvmdTable)
         showFooters(dbgeTable, m_tableFooters);
     UpdateActions();

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -52,6 +53,7 @@ void ProcessFooters::Calc(const RecordTable &table)
     const int fieldCount = std::min(table.FieldCount(), int(fields.size()));
 
     QHash<QString, bool> totals; // TOTAL_AVG names
+    std::vector<double> numbers;
     for (int f = 0; f < fieldCount; ++f) {
         QList<ProcessFooter> &footers = fields[f];
         bool averaged = false;
@@ -68,24 +70,26 @@ void ProcessFooters::Calc(const RecordTable &table)
                     footer.Value.clear();
             continue;
         }
-        double sum = 0;
-        int n = 0;
+        // The column's numbers are read once; both sums run over them in row order.
+        const FieldDef &def = table.Field(f);
+        numbers.clear();
         for (int r = 0; r < rows; ++r) {
-            if (!table.ValueAt(r, f).isValid())
-                continue;
-            sum += table.AsFloatAt(r, f);
-            ++n;
+            const QVariant value = table.ValueAt(r, f);
+            if (value.isValid())
+                numbers.push_back(FieldFloat(def, value));
         }
+        double sum = 0;
+        for (const double number : numbers)
+            sum += number;
+        const int n = int(numbers.size());
         double avg = 0, avg1 = 0, errSqr = 0;
         if (n > 0) {
             avg = sum / n;
             if (n > 1)
                 avg1 = sum / (n - 1);
             double squares = 0;
-            for (int r = 0; r < rows; ++r) {
-                if (!table.ValueAt(r, f).isValid())
-                    continue;
-                const double d = table.AsFloatAt(r, f) - avg;
+            for (const double number : numbers) {
+                const double d = number - avg;
                 squares += d * d;
             }
             errSqr = std::sqrt(squares) / n;

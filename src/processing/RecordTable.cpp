@@ -1,8 +1,16 @@
 #include "processing/RecordTable.h"
 
 #include <algorithm>
+#include <atomic>
 
 RecordTable::RecordTable(QObject *parent) : QObject(parent) {}
+
+quint64 RecordTable::nextRevision()
+{
+    // Shared by every table, so that a revision names one state of one row of one table.
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 // ---- structure -------------------------------------------------------------------------
 
@@ -227,7 +235,7 @@ bool RecordTable::beginInsert(int at)
     const bool appending = at == m_rows.size();
     Row row;
     row.id = m_nextId++;
-    row.revision = ++m_revision;
+    row.revision = nextRevision();
     row.values.resize(m_fields.size());
     m_rows.insert(at, row);
     m_buffer = row.values;
@@ -281,7 +289,7 @@ void RecordTable::Post()
         }
     }
     m_rows[m_current].values = m_buffer;
-    m_rows[m_current].revision = ++m_revision;
+    m_rows[m_current].revision = nextRevision();
     m_buffer.clear();
     m_modified = false;
     setState(DataSetState::Browse);

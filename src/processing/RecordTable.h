@@ -99,7 +99,8 @@ public:
     double AsFloatAt(int row, int field) const;
     int CurrentRow() const { return m_rows.isEmpty() ? -1 : m_current; }
     // A number that changes whenever the stored values of the row change (a post, the
-    // calculated fields computed again); no two states of any rows share one. 0 outside.
+    // calculated fields computed again); no two states of any rows of any tables share one.
+    // 0 outside.
     quint64 RevisionAt(int row) const;
 
     // Bookmarks name a record and survive inserts and deletes of other records.
@@ -150,6 +151,7 @@ private:
     void calculate(QList<QVariant> &values);
     int rowOf(Bookmark bookmark) const;
     bool notify() const { return m_disableCount == 0; }
+    static quint64 nextRevision();
 
     QList<FieldDef> m_fields;
     QList<Row> m_rows;
@@ -162,7 +164,6 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     DataSetState m_stateBeforeCalc = DataSetState::Browse;
     Bookmark m_nextId = 1;
-    quint64 m_revision = 0;
     int m_nextAutoInc = 1;
     int m_disableCount = 0;
 };

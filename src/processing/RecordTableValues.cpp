@@ -138,7 +138,7 @@ void RecordTable::RecalculateFields()
     checkActive();
     for (Row &row : m_rows) {
         calculate(row.values);
-        row.revision = ++m_revision;
+        row.revision = nextRevision();
     }
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         calculate(m_buffer);

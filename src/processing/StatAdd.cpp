@@ -5,9 +5,9 @@
 #include "processing/RecordTable.h"
 #include "processing/RowVariables.h"
 
-bool StatVerdict(const QList<StatCheckFrame> &frames, int statRows)
+bool StatVerdict(const QList<StatCheckFrame> &frames, int statRows, bool complete)
 {
-    bool verdict = true;
+    bool verdict = complete;
     for (const StatCheckFrame &frame : frames) {
         if (frame.Required)
             verdict = verdict && (frame.Right || statRows > 0 || frame.Linked);
@@ -49,7 +49,9 @@ StatAddResult AddTableToStatistics(RecordTable &table, TableMode mode, RecordTab
     table.CheckBrowseMode();
     const RecordTable::Bookmark bookmark = table.GetBookmark();
     const StatScan missing = ScanCompleteness(table);
-    const bool verdict = missing.Row < 0 && StatVerdict(frames, stat.RecordCount());
+    // An empty cell only starts the verdict as false: a frame that is not required and is
+    // right (or linked) can still let the row in.
+    const bool verdict = StatVerdict(frames, stat.RecordCount(), missing.Row < 0);
     if (!verdict) {
         result.Missing = missing;
         const int stop = missing.Row >= 0 ? missing.Row : table.RecordCount() - 1;

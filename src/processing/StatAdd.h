@@ -16,10 +16,10 @@ struct StatCheckFrame {
     bool Linked = false; // the frame checks a table column
 };
 
-// Frames in their order, from true: a required frame keeps the verdict only when right,
-// linked, or when the statistics already holds a row; any other frame that is right or
-// linked makes it true again.
-bool StatVerdict(const QList<StatCheckFrame> &frames, int statRows);
+// Frames in their order, from `complete` (the table has no empty cell to fill): a required
+// frame keeps the verdict only when right, linked, or when the statistics already holds a
+// row; any other frame that is right or linked makes it true again.
+bool StatVerdict(const QList<StatCheckFrame> &frames, int statRows, bool complete = true);
 
 // The first empty cell the user still has to fill: rows labelled in their first text
 // column without "(*)" (an optional row) need a value in every visible numeric column
@@ -36,7 +36,8 @@ struct StatAddResult {
     StatScan Missing; // where the table stopped when an empty cell refused the addition
 };
 
-// The whole action. `variables` are the source, statistics-footer, intermediate and
+// The whole action; an empty cell counts as a failed verdict before the frames are asked.
+// `variables` are the source, statistics-footer, intermediate and
 // table-footer entries; the numbered entries of the table's rows follow (every row for a
 // table of preset rows in the Edit mode, else the last row). A statistics field whose name
 // does not evaluate stays empty; the others take the value rounded to single precision.

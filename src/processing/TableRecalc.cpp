@@ -64,7 +64,65 @@ QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table)
     return values;
 }
 
-void RepostAll(RecordTable &table, RepostCache *cache, const std::function<QString()> &rowInputs)
+namespace
+{
+
+// The stamp of the row's values, new when they differ from those the cache last saw.
+quint64 RowStamp(const RecordTable &table, int row, RepostCache &cache)
+{
+    RepostCache::Row &entry = cache.Rows[table.BookmarkAt(row)];
+    entry.Generation = cache.Generation;
+    const quint64 revision = table.RevisionAt(row);
+    if (entry.Stamp != 0 && entry.Revision == revision)
+        return entry.Stamp;
+    QList<QVariant> values;
+    values.reserve(table.FieldCount());
+    for (int f = 0; f < table.FieldCount(); ++f)
+        values.append(table.ValueAt(row, f));
+    if (entry.Stamp == 0 || values != entry.Values) {
+        entry.Values = std::move(values);
+        entry.Stamp = ++cache.NextStamp;
+    }
+    entry.Revision = revision;
+    return entry.Stamp;
+}
+
+void RepostChanged(RecordTable &table, RepostCache &cache, const RepostInputs &inputs)
+{
+    if (inputs.Common != cache.Common) {
+        // Every row reads the common inputs: none of the earlier posts holds.
+        cache.Rows.clear();
+        cache.Common = inputs.Common;
+    }
+    ++cache.Generation;
+    const int count = table.RecordCount();
+    for (int r = 0; r < count; ++r) {
+        const quint64 own = RowStamp(table, r, cache);
+        const std::array<quint64, 4> seen{own, inputs.Previous && r > 0 ? RowStamp(table, r - 1, cache) : 0,
+                                          inputs.First ? RowStamp(table, 0, cache) : 0,
+                                          inputs.Last ? RowStamp(table, count - 1, cache) : 0};
+        const bool fresh = cache.Rows.value(table.BookmarkAt(r)).Seen == seen;
+        if (fresh && r != count - 1)
+            continue;
+        table.SetRecNo(r + 1);
+        table.Edit();
+        if (fresh) {
+            table.Cancel();
+            continue;
+        }
+        table.Post();
+        const quint64 posted = RowStamp(table, r, cache);
+        cache.Rows[table.BookmarkAt(r)].Seen = {posted, seen[1], seen[2], seen[3]};
+    }
+    if (cache.Rows.size() > count)
+        cache.Rows.removeIf([generation = cache.Generation](const auto &entry) {
+            return entry.value().Generation != generation;
+        });
+}
+
+} // namespace
+
+void RepostAll(RecordTable &table, RepostCache *cache, const std::function<RepostInputs()> &inputs)
 {
     if (!table.Active())
         return;
@@ -75,29 +133,15 @@ void RepostAll(RecordTable &table, RepostCache *cache, const std::function<QStri
     table.AfterDelete = {};
     try {
         RowWalk walk(table);
-        const bool cached = cache && rowInputs;
-        const quint64 generation = cached ? ++cache->Generation : 0;
-        for (int r = 0; r < table.RecordCount(); ++r) {
-            table.SetRecNo(r + 1);
-            table.Edit();
-            if (!cached) {
+        if (cache && inputs) {
+            RepostChanged(table, *cache, inputs());
+        } else {
+            for (int r = 0; r < table.RecordCount(); ++r) {
+                table.SetRecNo(r + 1);
+                table.Edit();
                 table.Post();
-                continue;
             }
-            const QString inputs = rowInputs();
-            RepostCache::Row &row = cache->Rows[table.GetBookmark()];
-            if (row.Generation != 0 && row.Revision == table.RevisionAt(r) && row.Inputs == inputs) {
-                table.Cancel();
-            } else {
-                table.Post();
-                row.Revision = table.RevisionAt(r);
-                row.Inputs = inputs;
-            }
-            row.Generation = generation;
         }
-        if (cached && cache->Rows.size() > table.RecordCount())
-            cache->Rows.removeIf(
-                [generation](const auto &entry) { return entry.value().Generation != generation; });
     } catch (...) {
         table.Cancel();
         table.AfterPost = afterPost;

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+#include <array>
 #include <functional>
 
 class ProcessFooters;
@@ -24,30 +26,49 @@ class tNameValueList;
 // empty table.
 QList<QPair<QString, QString>> FirstLastValues(const RecordTable &table);
 
-// What the last re-post saw of each row, by bookmark: the row's revision after its post and
-// what its formula columns read besides them (the window's lists, check-frame states,
-// linearization choices). Rows no longer present are dropped at each re-post.
+// What the formula columns of the rows read besides the rows' own values, asked once per
+// re-post pass.
+struct RepostInputs {
+    RepostInputs() = default;
+    RepostInputs(const QString &common) : Common(common) {}
+    // The same for every row: the variable lists, the check frames' states, the chosen
+    // linearizations, anything else a column's formula or its gate depends on.
+    QString Common;
+    // Each row's edit stores the values of the previous, the first and the last row where
+    // its formulas read them: set the ones the formulas may read.
+    bool Previous = false, First = false, Last = false;
+};
+
+// What the last re-post saw of each row, by bookmark. A row's values are known by a stamp
+// that changes only when they change (a post that writes the same values keeps it), so a
+// row is posted again only when its own values, a neighbour it reads, or the common inputs
+// differ from those of its last post. Rows no longer present are dropped at each re-post.
 class RepostCache
 {
 public:
     struct Row {
-        quint64 Revision = 0; // RecordTable::RevisionAt
-        QString Inputs;
+        quint64 Revision = 0; // RecordTable::RevisionAt when Values were taken
+        QList<QVariant> Values;
+        quint64 Stamp = 0;
+        // Own, previous, first and last stamps the row's last post saw; 0: not yet posted.
+        std::array<quint64, 4> Seen{};
         quint64 Generation = 0; // the re-post that last saw the row
     };
     QHash<quint64, Row> Rows;
+    QString Common;
     quint64 Generation = 0;
+    quint64 NextStamp = 0;
 };
 
 // Posts every row again from the first, so that the before-post work (the formula columns)
 // runs on each, with the views quiet and the after-post and after-delete events detached
 // meanwhile; both events, the cursor and the views come back also after an error.
-// With a cache and `rowInputs` (asked once per row after the row entered its edit state, so
-// that the before-edit work such as the neighbour values has run), a row whose values and
-// inputs are those its last post left is edited and cancelled instead: posting it again
-// would compute the same columns.
+// With a cache and `inputs`, a row whose values and inputs are those its last post saw is
+// not posted: posting it again would compute the same columns. The last row is always put
+// in its edit state, so that what the before-edit work leaves behind (the neighbour values)
+// is that of a full pass.
 void RepostAll(RecordTable &table, RepostCache *cache = nullptr,
-               const std::function<QString()> &rowInputs = {});
+               const std::function<RepostInputs()> &inputs = {});
 
 struct TableRecalcHooks {
     std::function<QString()> SourceVariables, StatFooterVariables, TempVariables, TableFooterVariables;
@@ -55,10 +76,10 @@ struct TableRecalcHooks {
     std::function<void(const QString &name, const QString &value)> SetTempValue;
     // The check frames' expected values over this list; unset when there are no frames.
     std::function<void(const QString &variables)> UpdateCheckValues;
-    // What the formula columns of the row being re-posted read besides its own values; with
-    // the settings' RepostCache it lets the re-post skip rows that would not change. Called
-    // once per row: keep it cheap.
-    std::function<QString()> RowInputs;
+    // What the formula columns of the rows read besides their own values; with the
+    // settings' RepostCache it lets the re-post skip rows that would not change. Called once
+    // per re-post pass.
+    std::function<RepostInputs()> RowInputs;
     // The points of one chart are ready.
     std::function<void(int chart, const ChartPointList &points)> ChartFilled;
 };

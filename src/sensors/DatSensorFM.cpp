@@ -71,11 +71,11 @@ void TfmDatSensor::AddData(const std::vector<double> &values, quint8 channel)
             ZeroValue = values.front();
             ZeroRearm = 0;
         }
-        // The current value minus the first, as the button's hint promises.
+        // The first value minus the current one: a fall from the zero reads positive.
         std::vector<double> shifted;
         shifted.reserve(values.size());
         for (double v : values)
-            shifted.push_back(v - ZeroValue);
+            shifted.push_back(ZeroValue - v);
         TfmModelWindow::AddData(shifted, channel);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The window of a sensor that streams one value, and the base of the illuminance and
 // heater windows. For model R041 the "> 0 <" button makes the first value of a run its
-// zero: every value is then shown as its difference from that first value.
+// zero: every value is then shown as that first value minus the value.
 #include "sensors/ModelWindow.h"
 
 class TfmDatSensor : public TfmModelWindow

@@ -1,5 +1,6 @@
 #include "sensors/G347FM.h"
 
+#include "measure/ChosenPoints.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/GateWindowParts.h"
 
@@ -206,10 +207,8 @@ void TfmG347::GetDataAsText(QStringList &lines)
                      gate::Format(FormatY, Line0->Y(i)));
     };
     if (!ChosenPoints.empty()) {
-        std::sort(ChosenPoints.begin(), ChosenPoints.end());
-        for (int i : ChosenPoints)
-            if (i >= 0 && i < Line0->Count())
-                row(i);
+        for (int i : ChosenPointsInOrder(ChosenPoints, Line0->Count()))
+            row(i);
         return;
     }
     const int count = Line0->Count();

@@ -1,5 +1,6 @@
 #include "sensors/PD41FM.h"
 
+#include "measure/ChosenPoints.h"
 #include "measure/WindowClock.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
@@ -173,8 +174,6 @@ void TfmPD41::GetDataAsText(QStringList &lines)
             row(i);
         return;
     }
-    std::sort(ChosenPoints.begin(), ChosenPoints.end());
-    for (int i : ChosenPoints)
-        if (i >= 0 && i < count)
-            row(i);
+    for (int i : ChosenPointsInOrder(ChosenPoints, count))
+        row(i);
 }

@@ -2,6 +2,7 @@
 // plot is turned into volts on its channel.
 #include "sensors/R541FM.h"
 
+#include "measure/ChosenPoints.h"
 #include "platform/AppMessage.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
@@ -39,10 +40,8 @@ void TfmR541::GetDataAsText(QStringList &lines)
     if (count == 0)
         return;
     if (!ChosenPoints.empty()) {
-        std::sort(ChosenPoints.begin(), ChosenPoints.end());
-        for (int i : ChosenPoints)
-            if (i >= 0 && i < count)
-                row(i);
+        for (int i : ChosenPointsInOrder(ChosenPoints, count))
+            row(i);
         return;
     }
     // Marker tags left over from a longer sweep are clamped to this one.

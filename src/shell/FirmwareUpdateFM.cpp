@@ -23,7 +23,7 @@ TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget *owner) : QDialog(owner)
     cbDevices->setMinimumWidth(280);
     devices->setBuddy(cbDevices);
     auto *file = new QLabel(QStringLiteral("&Имя файла :"), this);
-    edFileName = new QLineEdit(QStringLiteral(".\\firmware.s19"), this);
+    edFileName = new QLineEdit(QStringLiteral("./firmware.s19"), this);
     file->setBuddy(edFileName);
     sbFile = new QToolButton(this);
     sbFile->setText(QStringLiteral("..."));

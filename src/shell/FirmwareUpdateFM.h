@@ -15,7 +15,7 @@ public:
     explicit TfmFirmwareUpdate(QWidget *owner);
 
     QComboBox *cbDevices = nullptr;
-    QLineEdit *edFileName = nullptr; // ".\firmware.s19" at first
+    QLineEdit *edFileName = nullptr; // "./firmware.s19" at first: the file in the working folder
     QToolButton *sbFile = nullptr;
     QFileDialog *odFile = nullptr; // made on first use
     QProgressBar *pb = nullptr;    // not used

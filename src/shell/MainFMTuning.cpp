@@ -1,9 +1,9 @@
-// Sensor tuning: the sensor tunes itself after "TUNING" and then sends one result byte (0:
-// success, anything else an error code). The main window polls for that byte on a timer
-// under a cancellable progress window, with every action suspended; when the budget is
-// spent it asks whether to wait another budget. A cancel, or giving up, tells the sensor to
-// stop with "T". Whether a byte came is kept apart from its value, so that a sensor that
-// answers 0xFF is not taken for a silent one.
+// Sensor tuning: the sensor tunes itself after "TUNING" and then sends one result byte, a
+// signed number (0: success, anything else an error code); while it is still busy it may
+// answer 0xFF (-1), which means "not finished yet". The main window polls for that byte on
+// a timer under a cancellable progress window, with every action suspended; when the budget
+// is spent it asks whether to wait another budget. A cancel, or giving up, tells the sensor
+// to stop with "T".
 #include "shell/MainFM.h"
 
 #include "core/Device.h"
@@ -31,6 +31,14 @@ constexpr int kTuningError = 15012;
 constexpr int kPollIntervalMs = 1000;
 constexpr uint32_t kPollTimeoutMs = 100;
 constexpr uint32_t kStopTimeoutMs = 1500;
+constexpr int kNotFinished = -1;
+
+// The error code as the failure box shows it: upper-case hexadecimal of the signed value,
+// at least two digits; a negative code shows all eight digits of its 32-bit form.
+QString ErrorCodeText(int code)
+{
+    return QStringLiteral("%1").arg(quint32(code), 2, 16, QLatin1Char('0')).toUpper();
+}
 
 class SensorTuning : public QObject
 {
@@ -89,8 +97,9 @@ private:
         if (m_progress)
             m_progress->pb->setValue(std::min(int(m_clock.elapsed() / 1000), m_seconds));
         uint8_t byte = 0;
-        if (m_device->SendRequest(nullptr, 0, &byte, 1, kPollTimeoutMs, true)) {
-            m_result = byte;
+        if (m_device->SendRequest(nullptr, 0, &byte, 1, kPollTimeoutMs, true) &&
+            int8_t(byte) != kNotFinished) {
+            m_result = int8_t(byte);
             finish(Outcome::Answered);
             return;
         }
@@ -144,10 +153,8 @@ private:
             if (m_result == 0)
                 ShowMessage(&m_main, LoadStr(kTuned), Caption::Information, QMessageBox::Information);
             else
-                ShowMessage(&m_main,
-                            LoadStr(kTuningError) +
-                                QStringLiteral("%1").arg(m_result, 2, 16, QLatin1Char('0')).toUpper(),
-                            Caption::Warning, QMessageBox::Warning);
+                ShowMessage(&m_main, LoadStr(kTuningError) + ErrorCodeText(m_result), Caption::Warning,
+                            QMessageBox::Warning);
             break;
         }
         deleteLater();
@@ -159,7 +166,7 @@ private:
     QPointer<TfmCancellableProgress> m_progress;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    uint8_t m_result = 0;
+    int m_result = 0;
     bool m_busy = false;
     bool m_done = false;
     bool m_released = false;

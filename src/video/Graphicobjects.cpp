@@ -122,9 +122,10 @@ void tPoint::FillListItem(tListItem &item, const tAxis *axes) const
         y = p.y();
         k = axes->Factor();
     }
-    // The direction of the point seen from the origin, counter-clockwise with axes; the real
-    // coordinates are used, so that a point near the origin keeps its true direction.
-    const double angle = 180.0 + SegmentAngle(-x, -y);
+    // The direction of the point seen from the origin, counter-clockwise with axes, taken
+    // from its coordinates along the axes truncated to whole pixels, the resolution the
+    // point was placed with; a point within a pixel of the origin therefore reads 180.
+    const double angle = 180.0 + SegmentAngle(-std::trunc(x), -std::trunc(y));
     item.SubItems << FormatMarkValue(x * k) << FormatMarkValue(y * k) << FormatMarkValue(std::hypot(x, y) * k)
                   << FormatMarkValue(angle);
 }

@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace
@@ -49,6 +50,30 @@ TEST(ScenarioWriter, ShippedFilesBesideTheProgramEqualTheBuiltInWorks)
         ASSERT_TRUE(shipped.Contains(id));
         EXPECT_EQ(*shipped.Find(id), work);
     }
+}
+
+// The reader takes the first of repeated names and a section written back from the set-up
+// dialog overwrites the first in place, so a repeated name would change the work on the
+// first OK. No shipped or built-in work repeats one.
+TEST(ScenarioWriter, ShippedAndBuiltInWorksRepeatNoNameInASection)
+{
+    tExperimentCatalogue builtin;
+    FillBuiltinCatalogue(builtin);
+    const tExperimentCatalogue shipped =
+        CatalogueFile::Load(VELTRIN_BIN_DIR, "experiments.txt", [](const QString &) {});
+    ASSERT_GT(shipped.Count(), 0);
+    const tExperimentCatalogue *const catalogues[] = {&builtin, &shipped};
+    for (const tExperimentCatalogue *catalogue : catalogues)
+        for (const auto &[id, work] : *catalogue)
+            for (const tNameValueList *list : {&work.Measure, &work.Process, &work.SourceData, &work.TempData,
+                                               &work.Table, &work.Statistic}) {
+                QSet<QString> names;
+                for (const QString &line : list->Lines()) {
+                    const QString name = line.section(QLatin1Char('='), 0, 0).toLower();
+                    EXPECT_FALSE(names.contains(name)) << "work " << id << ": " << line.toStdString();
+                    names.insert(name);
+                }
+            }
 }
 
 TEST(ScenarioWriter, ValuesTheIniReaderWouldChangeAreQuoted)

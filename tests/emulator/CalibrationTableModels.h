@@ -55,7 +55,8 @@ public:
     // The table that is open now: 0 when none.
     char OpenTable() const;
 
-    static constexpr int MaxPoints = 63;
+    // A table's length is one signed byte.
+    static constexpr int MaxPoints = 127;
 
 private:
     std::optional<ModelReply> Answer(const QByteArray &command);

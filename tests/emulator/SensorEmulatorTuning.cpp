@@ -16,9 +16,14 @@ TuningSensorEmulator::TuningSensorEmulator() : SensorEmulator(ProtocolForm::Olde
 
 void TuningSensorEmulator::SetTuningResult(std::optional<uint8_t> result, int delayMs)
 {
+    SetTuningAnswers(result ? std::vector<std::pair<int, uint8_t>>{{delayMs, *result}}
+                            : std::vector<std::pair<int, uint8_t>>{});
+}
+
+void TuningSensorEmulator::SetTuningAnswers(const std::vector<std::pair<int, uint8_t>> &answers)
+{
     std::lock_guard lock(m_mutex);
-    m_result = result;
-    m_delayMs = delayMs;
+    m_answers = answers;
 }
 
 int TuningSensorEmulator::TuningCount() const
@@ -39,7 +44,8 @@ QByteArray TuningSensorEmulator::Answer(const Request &request)
     if (request.word == "C" && request.text.endsWith(" TUNING")) {
         ++m_tunings;
         m_tuning = true;
-        m_due = Clock::now() + std::chrono::milliseconds(m_delayMs);
+        m_sent = 0;
+        m_start = Clock::now();
     } else if (request.word == "T" && m_tuning) {
         ++m_aborts;
         m_tuning = false;
@@ -51,9 +57,12 @@ QByteArray TuningSensorEmulator::Idle()
 {
     QByteArray output = SensorEmulator::Idle();
     std::lock_guard lock(m_mutex);
-    if (m_tuning && m_result && Clock::now() >= m_due) {
-        m_tuning = false;
-        output += char(*m_result);
+    while (m_tuning && m_sent < m_answers.size() &&
+           Clock::now() >= m_start + std::chrono::milliseconds(m_answers[m_sent].first)) {
+        const uint8_t byte = m_answers[m_sent++].second;
+        output += char(byte);
+        if (byte != 0xFF) // the result ends the tuning; "not finished" does not
+            m_tuning = false;
     }
     return output;
 }

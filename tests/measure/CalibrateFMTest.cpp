@@ -41,6 +41,7 @@ TEST_F(CalibrateFMTest, ButtonsFollowThePointList)
         {'B', 0, true, false, false}, // an empty base table cannot be written
         {'U', 0, true, false, true},  // an emptied user table can
         {'B', 1, true, true, true},   {'U', 62, true, true, true}, {'U', 63, false, true, true},
+        {'B', 80, false, true, true}, // a longer table read or loaded can still be written
     };
     for (const auto &c : cases) {
         TfmCalibrate editor(nullptr, c.letter);

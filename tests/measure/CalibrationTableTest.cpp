@@ -69,7 +69,7 @@ TEST(CalibrationPoints, AWriteIsCheckedWholeBeforeAnythingIsSent)
 {
     const QList<CalibrationPoint> two = {{"1.0", "0"}, {"2.0", "10"}};
     QList<CalibrationPoint> many;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 128; ++i)
         many.append({QString::number(i), QString::number(i * 2)});
     const struct {
         const char *name;
@@ -87,8 +87,10 @@ TEST(CalibrationPoints, AWriteIsCheckedWholeBeforeAnythingIsSent)
         {"a value that is no number", {{{"1.0", "x"}}, "0", "100"}, true, false},
         {"an empty ADC reading", {{{"", "1"}}, "0", "100"}, true, false},
         {"an ADC reading twice", {{{"1.0", "1"}, {"1,00", "2"}}, "0", "100"}, true, false},
-        {"64 points", {many, "0", "200"}, true, false},
-        {"63 points", {many.mid(0, 63), "0", "200"}, true, true},
+        // A sensor counts its points in one signed byte.
+        {"128 points", {many, "0", "300"}, true, false},
+        {"127 points", {many.mid(0, 127), "0", "300"}, true, true},
+        {"80 points", {many.mid(0, 80), "0", "300"}, true, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CheckTableForWrite(c.table, c.allowEmpty).isEmpty(), c.ok) << c.name;
@@ -108,7 +110,7 @@ TEST(CalibrationPoints, TheTableFileKeepsPointsAndRangeAndIsRefusedWholeWhenBrok
               QStringLiteral("0.1=0\r\n1.234=2.5\r\nMin=0\r\n"));
 
     QString tooMany;
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 128; ++i)
         tooMany += QStringLiteral("%1=%2\n").arg(i).arg(i);
     const CalibrationTableText before = read;
     for (const QString &broken : {QStringLiteral("1=2\nthree\n"), QStringLiteral("1=2\n1=3\n"),
@@ -117,6 +119,12 @@ TEST(CalibrationPoints, TheTableFileKeepsPointsAndRangeAndIsRefusedWholeWhenBrok
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(read, before);
     }
+    // More points than the editor adds one by one are read as they are.
+    QString eighty;
+    for (int i = 0; i < 80; ++i)
+        eighty += QStringLiteral("%1=%2\n").arg(i).arg(i);
+    ASSERT_TRUE(ParseCalibrationFile(eighty, read, error)) << error.toStdString();
+    EXPECT_EQ(read.Points.size(), 80);
     // Blank lines and lines ending in CR LF are fine.
     ASSERT_TRUE(ParseCalibrationFile(QStringLiteral("\r\n5=6\r\n\r\n"), read, error));
     EXPECT_EQ(read, (CalibrationTableText{{{"5", "6"}}, "", ""}));

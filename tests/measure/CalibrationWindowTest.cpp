@@ -7,6 +7,7 @@
 #include "core/EmulatedDevice.h"
 #include "emulator/CalibrationTableModels.h"
 #include "measure/CalibratedSensorFM.h"
+#include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 
 #include <QAction>
@@ -139,6 +140,7 @@ TEST_F(CalibrationWindowTest, ASensorWithoutTablesLosesTheToolBarAndTheProgramsC
 
 TEST_F(CalibrationWindowTest, ProgramSideModeReadsTheActiveTableIntoCounts)
 {
+    ManualClock clock;
     auto window = Make();
     window->Init();
     hub.engine().ClearConnectLog();
@@ -159,6 +161,12 @@ TEST_F(CalibrationWindowTest, ProgramSideModeReadsTheActiveTableIntoCounts)
                                     "GET 1",   "GET 2",    "GET 3",  "GET 4",       "CLOSE"};
     ASSERT_GE(sent.indexOf("ADC_REF"), 0);
     EXPECT_EQ(sent.mid(sent.indexOf("ADC_REF"), read.size()), read);
+    // The actions come back a second after the read.
+    EXPECT_EQ(notices.Of(AppMsg::SuspendActions),
+              (std::vector<PostedNotice>{{AppMsg::SuspendActions, 3, 1}}));
+    clock.Advance(999);
+    EXPECT_EQ(notices.Of(AppMsg::SuspendActions).size(), 1u);
+    clock.Advance(1);
     EXPECT_EQ(notices.Of(AppMsg::SuspendActions),
               (std::vector<PostedNotice>{{AppMsg::SuspendActions, 3, 1}, {AppMsg::SuspendActions, 3, 0}}));
 
@@ -167,8 +175,13 @@ TEST_F(CalibrationWindowTest, ProgramSideModeReadsTheActiveTableIntoCounts)
     CalibrationSensorState state = SensorWithTables();
     state.base.points = {{"2048", "20"}, {"4096", "40"}};
     sensor->SetState(state);
+    notices.notices.clear();
     EXPECT_TRUE(window->cbInterpolChange());
     EXPECT_EQ(window->CalibrationTable.Points(), (std::map<int, double>{{2048, 20.0}, {4096, 40.0}}));
+    // A window closed during the pause still gives the actions back.
+    window.reset();
+    EXPECT_EQ(notices.Of(AppMsg::SuspendActions),
+              (std::vector<PostedNotice>{{AppMsg::SuspendActions, 3, 1}, {AppMsg::SuspendActions, 3, 0}}));
 }
 
 TEST_F(CalibrationWindowTest, AFailedTableReadFallsBackToTheSensorsConversion)
@@ -184,6 +197,7 @@ TEST_F(CalibrationWindowTest, AFailedTableReadFallsBackToTheSensorsConversion)
          }},
         {"a point that is no number", [](CalibrationSensorState &s) { s.base.points[1].second = "ten"; }},
     };
+    ManualClock clock;
     for (const auto &c : cases) {
         CalibrationSensorState state = SensorWithTables();
         c.fault(state);
@@ -198,6 +212,8 @@ TEST_F(CalibrationWindowTest, AFailedTableReadFallsBackToTheSensorsConversion)
         EXPECT_EQ(sensor->State().mode, 'L') << c.name;
         EXPECT_EQ(sensor->OpenTable(), 0) << c.name;
         EXPECT_TRUE(window->CalibrationTable.Empty()) << c.name;
+        EXPECT_EQ(notices.Of(AppMsg::SuspendActions).size(), 1u) << c.name;
+        clock.Advance(1000); // the pause follows a failed read too
         EXPECT_EQ(notices.Of(AppMsg::SuspendActions).size(), 2u) << c.name;
     }
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -99,6 +101,47 @@ TEST(HubEndToEnd, L347AndL341)
         expectEveryValueOnItsLine(rig, window);
         if (QByteArray(code) == "L347")
             saveShot(window, QStringLiteral("l347"));
+    }
+}
+
+// The illuminance sensors stream darkness (0 lx) among their readings: on the logarithmic
+// percent scale a dark point sits at the foot of the 0..100 axis, at the height of 1e-6
+// itself, and its export reads 0; a lit one sits at ln(E) / ln(max).
+TEST(HubEndToEnd, DarknessSitsAtTheFootOfTheLogarithmicScale)
+{
+    const struct {
+        const char *code;
+        int channel; // the illuminance channel
+        double max;
+    } cases[] = {{"SY47", 1, 100000}, {"L347", 3, 200000}, {"L341", 2, 200000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QByteArray code(c.code);
+        auto rig = code == "SY47" ? std::make_unique<HubRig>(3, code, -1) : std::make_unique<HubRig>(code);
+        auto *window = rig->Get<TfmHubChannels>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_DOUBLE_EQ(window->Channels[size_t(c.channel)].Max, c.max);
+        measure(*rig, window, 6);
+        const XYLine *line = window->Channels[size_t(c.channel)].Line;
+        const QList<double> sent = rig->sensor.pty.Engine().SentSamples(0, c.channel);
+        ASSERT_GE(sent.size(), line->Count());
+        ASSERT_TRUE(sent.mid(0, line->Count()).contains(0.0));
+        QStringList lines;
+        window->GetDataAsText(lines);
+        ASSERT_GT(lines.size(), line->Count());
+        const int column = int(lines[0].split(u'\t').indexOf(window->Channels[size_t(c.channel)].Caption +
+                                                             QStringLiteral(", лк")));
+        ASSERT_GT(column, 0) << lines[0].toStdString();
+        for (int i = 0; i < line->Count(); ++i) {
+            SCOPED_TRACE(i);
+            const double expected =
+                sent[i] > 1e-6 ? std::log(sent[i]) * 100 / std::log(c.max) : 1e-6 * 100 / std::log(c.max);
+            EXPECT_NEAR(line->Y(i), expected, 1e-9);
+            EXPECT_GE(line->Y(i), 0);
+            if (sent[i] == 0) {
+                EXPECT_EQ(lines[i + 1].split(u'\t').value(column), QStringLiteral("0"));
+            }
+        }
     }
 }
 

@@ -47,9 +47,12 @@ TEST_F(HubData, PercentScaleIsLinearOrLogarithmicAndReadsBack)
         {"R687", -20, 110, -20, 0, -20},
         {"G881", 0, 100000, 1000, 60, 1000},
         {"G881", 0, 100000, 100000, 100, 100000},
-        // A reading of 0 stays in the log domain: it plots far below the foot of the scale
-        // and converts back to about 0, not to 1.
-        {"G881", 0, 100000, 0, std::log(1e-6) / std::log(100000.0) * 100, 1e-6},
+        // A reading of 0 enters as 1e-6 itself: it plots at the foot of the scale and
+        // reads back as 0, not as the 1 lx plotted nearly there.
+        {"G881", 0, 100000, 0, 1e-6 * 100 / std::log(100000.0), 0},
+        {"G881", 0, 100000, -3, 1e-6 * 100 / std::log(100000.0), 0},
+        {"G881", 0, 100000, 1, 0, 1},
+        {"G881", 0, 100000, 0.5, std::log(0.5) / std::log(100000.0) * 100, 0.5},
         // No span: the divisor is 1e-6.
         {"R687", 5, 5, 5.000001, 100, 5},
     };
@@ -288,6 +291,13 @@ TEST_F(HubData, MarkerReadoutsInEachChannelsUnits)
     QStringList lines;
     window->GetDataAsText(lines);
     EXPECT_EQ(lines.size(), 4);
+    // Chosen points instead: in order, a point stored twice once.
+    window->ChosenPoints = {2, 0, 2};
+    lines.clear();
+    window->GetDataAsText(lines);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].section(u'\t', 1, 1), QStringLiteral("10"));
+    EXPECT_EQ(lines[2].section(u'\t', 1, 1), QStringLiteral("30"));
 }
 
 } // namespace

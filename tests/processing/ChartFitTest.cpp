@@ -215,6 +215,29 @@ TEST(ChartFit, LegendPlaceholders)
         EXPECT_EQ(ChartFitLegend(c.type, c.a, c.b, c.yo, c.wo), c.legend) << c.type.toStdString();
 }
 
+// The offsets of the two built-in curve types come from the source list; without one they
+// read as 0 and the placeholder does not stay in the legend.
+TEST(ChartFit, LegendOffsetsWithoutASourceValueAreZero)
+{
+    using namespace ChartCurve;
+    const std::vector<double> x = {1, 2}, y = {1, 4}; // y/x = x: A = 1, B = 0
+    const struct {
+        QString type, variables, legend;
+    } cases[] = {
+        {ParabolaOffset, "", "Y=1.00\u00B7X^2+0\u00B7X+0"},
+        {ParabolaOffset, "Source_Yo=-2;", "Y=1.00\u00B7X^2+0\u00B7X-2.00"},
+        {CosineSquare, "", "Y=1.00\u00B7cos^2(W-0)"},
+        {CosineSquare, "Source_Wo=15;", "Y=1.00\u00B7cos^2(W-15.0)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variables.toStdString());
+        QList<tChartCoefficient> coefficients;
+        const tChartFit fit = ChartCalcCoeff(0, c.type, {}, x, y, kAll, c.variables, coefficients);
+        ASSERT_TRUE(fit.made);
+        EXPECT_EQ(fit.legend, c.legend);
+    }
+}
+
 TEST(ChartFit, CurveOverTheAxis)
 {
     QList<tChartCoefficient> coefficients;

@@ -36,16 +36,18 @@ TEST(FormatSignificant, Cases)
         {2, 0.0456, "0.046"},
         {3, 1e15, "1E15"},
         {3, 1.2345e308, "1.23E308"},
-        // A cut digit of 5 rounds away from zero, whether the nearest double lies above or
-        // below the decimal value.
-        {3, 1.235, "1.24"},
-        {3, 0.1235, "0.124"},
-        {3, 1.125, "1.13"},
-        {3, 100.5, "101"},
-        {3, -100.5, "-101"},
-        {3, 12350, "12400"},
-        {3, 9.995, "10.00"}, // the carry keeps the count of decimals
-        {3, 0.001235, "0.00124"}, // the last of the six decimals decides
+        // The cut number is rounded by its binary value, ties to even: a cut digit of 5
+        // decides by the nearest double of the kept text, not by the decimal digit.
+        {3, 1.235, "1.24"},   // 1.2350000000000001
+        {3, 0.1235, "0.123"}, // 0.12349999999999999
+        {3, 1.125, "1.12"},   // exact: to even
+        {3, 10.25, "10.2"},
+        {3, 100.5, "100"},
+        {3, -100.5, "-100"},
+        {3, 12350, "12300"}, // 0.1235 scaled below 1
+        {3, 12550, "12600"}, // 0.1255 lies above
+        {3, 9.995, "9.99"},
+        {3, 0.001235, "0.00123"}, // the sixth decimal is never scanned: the text is kept whole
         {3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
         {3, -std::numeric_limits<double>::infinity(), "-INF"},
     };

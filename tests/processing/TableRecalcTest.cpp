@@ -163,6 +163,101 @@ TEST_F(ChartTest, CachedPointsFollowEveryChange)
     same("a display format changed");
 }
 
+// A change of the common variables keeps the cached points only when every name the
+// formulas look up finds what it found before; either way the points are those of a full
+// evaluation.
+TEST_F(ChartTest, CachedPointsAfterAChangeOfTheVariables)
+{
+    table.BeforePost = [](RecordTable &) {};
+    for (double x : {3.0, 1.0, 2.0})
+        AddRow(table, {x, x * 10});
+    const struct {
+        const char *step, *before, *after;
+        bool kept;
+    } cases[] = {
+        {"an unread name added", "Source_K=2;", "Source_K=2;Other=5;", true},
+        {"an unread value changed", "Source_K=2;Other=1;", "Source_K=2;Other=2;", true},
+        {"the same value written otherwise", "Source_K=2;", "Source_K=2.0;", true},
+        {"a later repeat of a read name", "Source_K=2;", "Source_K=2;Source_K=5;", true},
+        {"an entry without a number before a read one", "Source_K=2;", "Source_K=;Source_K=2;", true},
+        {"a read value changed", "Source_K=2;", "Source_K=3;", false},
+        {"a read name gone", "Source_K=2;", "Other=2;", false},
+        {"a read name appearing", "Other=2;", "Source_K=2;", false},
+        {"an empty entry hiding the row's entries", "Source_K=2;", "Source_K=2;;", false},
+        {"a common entry before a row's field", "Source_K=2;", "Source_K=2;_T_D347=9;", false},
+        {"a name that only begins like a read one", "Source_K=2;", "Source_K=2;Source_KK=4;", true},
+    };
+    ChartPointSource source;
+    source.X = QStringLiteral(":_T_D347");
+    source.Y = QStringLiteral(":_D347 * :source_k");
+    for (const auto &c : cases) {
+        ChartPointCache cache;
+        source.Variables = QString::fromLatin1(c.before);
+        FillChartPoints(table, source, &cache);
+        for (ChartPointCache::Row &row : cache.Rows)
+            row.X = -1; // a point kept from the cache shows it
+        source.Variables = QString::fromLatin1(c.after);
+        const ChartPointList cached = FillChartPoints(table, source, &cache);
+        EXPECT_EQ(cached.X.contains(-1), c.kept) << c.step;
+        if (c.kept)
+            continue;
+        const ChartPointList full = FillChartPoints(table, source);
+        EXPECT_EQ(cached.X, full.X) << c.step;
+        EXPECT_EQ(cached.Y, full.Y) << c.step;
+    }
+}
+
+// A cache shared by two tables, or filled while a row shows its edit buffer, never hands
+// out a point of other values.
+TEST_F(ChartTest, CachedPointsOfAnotherTableOrAnEditBuffer)
+{
+    RecordTable other;
+    BuildDataSet(other, tNameValueList({"FieldCount=4", "Field0_Name=_T_D347", "Field0_Type=Float",
+                                        "Field1_Name=_D347", "Field1_Type=Float", "Field2_Name=:_D347*2",
+                                        "Field2_Type=Float", "Field3_Name=Label", "Field3_Type=String"}));
+    table.BeforePost = other.BeforePost = [](RecordTable &) {};
+    for (double x : {1.0, 2.0})
+        AddRow(table, {x, x * 10});
+    for (double x : {5.0, 6.0})
+        AddRow(other, {x, x * 100});
+    ChartPointSource source;
+    source.X = QStringLiteral(":_T_D347");
+    source.Y = QStringLiteral(":_D347");
+    ChartPointCache cache;
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        const RecordTable *data;
+    } steps[] = {
+        {"the first table", [] {}, &table},
+        {"the second table through the same cache", [] {}, &other},
+        {"the first table again", [] {}, &table},
+        {"a row being edited",
+         [&] {
+             table.SetRecNo(1);
+             table.Edit();
+             table.SetValue(1, 77.0);
+         },
+         &table},
+        {"the edit cancelled", [&] { table.Cancel(); }, &table},
+        {"a new record being inserted", [&] { ASSERT_TRUE(table.Append()); }, &table},
+        {"the new record posted",
+         [&] {
+             table.SetValue(0, 3.0);
+             table.SetValue(1, 30.0);
+             table.Post();
+         },
+         &table},
+    };
+    for (const auto &step : steps) {
+        step.change();
+        const ChartPointList cached = FillChartPoints(*step.data, source, &cache);
+        const ChartPointList full = FillChartPoints(*step.data, source);
+        EXPECT_EQ(cached.X, full.X) << step.step;
+        EXPECT_EQ(cached.Y, full.Y) << step.step;
+    }
+}
+
 TEST(FormulaRun, AgreesWithTheEvaluator)
 {
     const std::string base = "SOURCE_R=100;TEMP_V0=2.5;";

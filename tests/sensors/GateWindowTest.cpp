@@ -254,6 +254,12 @@ TEST_F(GateWindowTest, G347ReadsItsViewAndExportsTheMarkedRangeOfChanges)
     // Point 2, the first point of each new state from 3 to 8, then point 8.
     EXPECT_EQ(lines,
               (QStringList{"t, с\tСостояние", "0.0\t0", "0.0001\t1", "0.0003\t0", "0.0004\t1", "0.0004\t1"}));
+    // Chosen points instead: in order, a point stored twice once.
+    w->ChosenPoints = {4, 1, 4};
+    lines.clear();
+    w->GetDataAsText(lines);
+    EXPECT_EQ(lines.size(), 3);
+    w->ChosenPoints.clear();
 
     // A left click left of the axis hides both markers and the label.
     w->Plot0->ReplotNow();

@@ -167,7 +167,7 @@ TEST_F(ModelWindowTest, ResolutionListSendsOnlyTheUsersChoice)
     EXPECT_TRUE(window->cbMode->isEnabled());
 }
 
-TEST_F(ModelWindowTest, ZeroButtonPlotsTheCurrentValueMinusTheFirst)
+TEST_F(ModelWindowTest, ZeroButtonPlotsTheFirstValueMinusTheCurrent)
 {
     struct Case {
         QString average;
@@ -175,8 +175,8 @@ TEST_F(ModelWindowTest, ZeroButtonPlotsTheCurrentValueMinusTheFirst)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {"1", QByteArray::fromHex("D05C5C4B5C6C"), {0, 0, -0.5, 1}},
-        {"2", QByteArray::fromHex("D03C3C2C1C"), {0, -1.5}},
+        {"1", QByteArray::fromHex("D05C5C4B5C6C"), {0, 0, 0.5, -1}},
+        {"2", QByteArray::fromHex("D03C3C2C1C"), {0, 1.5}},
     };
     for (const Case &c : cases) {
         auto window = Make<TfmDatSensor>("TfmDatSensor", "R041");

@@ -159,7 +159,8 @@ TEST(PD41Window, ExportFollowsTheMarkersOrTheChosenPoints)
     EXPECT_EQ(rows(), expected);
 
     window->ChosenPoints = {8, 2, 8};
-    EXPECT_EQ(rows(), header + row(2) + row(8) + row(8));
+    // A point stored twice is exported once.
+    EXPECT_EQ(rows(), header + row(2) + row(8));
 }
 
 } // namespace

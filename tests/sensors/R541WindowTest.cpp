@@ -298,6 +298,14 @@ TEST_F(R541WindowTest, ExportIsByteForByteAndMarkerTagsAreClamped)
     lines.clear();
     window->GetDataAsText(lines);
     EXPECT_EQ(lines.size(), 1 + 251 - 7);
+    // Chosen points go out in order, a point stored twice once.
+    window->ChosenPoints = {9, 4, 9};
+    lines.clear();
+    window->GetDataAsText(lines);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(FormatFloat("0.0###", 4 * 0.02 - 1.5) + '\t'));
+    EXPECT_TRUE(lines[2].startsWith(FormatFloat("0.0###", 9 * 0.02 - 1.5) + '\t'));
+    window->ChosenPoints.clear();
     window->bb1Click();
     ASSERT_EQ(window->ChosenPoints.size(), 1u);
     EXPECT_EQ(window->ChosenPoints[0], 250);

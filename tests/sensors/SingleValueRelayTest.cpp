@@ -17,6 +17,7 @@
 #include "sensors/W741FM.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -414,6 +415,39 @@ TEST(SingleValueRelay, HeaterStopWhileTheDeviceMeasures)
     // A second stop, now idle, goes out the same way.
     window->bbStop->click();
     EXPECT_EQ(sensor.Take(), (QList<Wire>{{"STOP", 0}}));
+}
+
+// "> 0 <" down at the start: the streamed values come out as the run's first value minus
+// each value (a fall reads positive), averaged after that replacement.
+TEST(SingleValueRelay, ZeroButtonPlotsTheFirstValueMinusEachValue)
+{
+    const struct {
+        QList<double> streamed; // repeated by the sensor
+        const char *average;
+        std::vector<double> points;
+    } cases[] = {
+        {{5, 5, 4.5, 6}, "1", {0, 0, 0.5, -1, 0, 0, 0.5, -1}},
+        {{3, 3, 2, 1}, "2", {0, 1.5, 0, 1.5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.average);
+        RelayedSensor sensor("R041", emu::MakeS347(), {}, "EMUHUB", [&c](emu::SensorEmulator &engine) {
+            engine.SetPortStream(0, emu::PortStream::Table(c.streamed, 1, 20000));
+        });
+        auto *window = sensor.Get<TfmDatSensor>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->sbZero->isHidden());
+        window->sbZero->setChecked(true);
+        window->edAVG->setText(QString::fromLatin1(c.average));
+        sensor.main->Action("acMeasureStart")->trigger();
+        const int wanted = int(c.points.size());
+        const bool enough = WaitUntil([&] { return window->Line0->Count() >= wanted; }, 20000);
+        sensor.main->Action("acMeasureStop")->trigger();
+        ASSERT_TRUE(enough) << window->Line0->Count();
+        ASSERT_EQ(sensor.pty.Engine().SentSamples(0, 0).mid(0, 4), c.streamed);
+        for (int i = 0; i < wanted; ++i)
+            EXPECT_DOUBLE_EQ(window->Line0->Y(i), c.points[size_t(i)]) << "point " << i;
+    }
 }
 
 TEST(SingleValueRelay, HubChannelWindowOnlyOnTheNamedHub)

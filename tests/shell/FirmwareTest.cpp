@@ -3,8 +3,12 @@
 #include "core/Exceptions.h"
 #include "shell/FirmwareFlash.h"
 #include "shell/FirmwareImage.h"
+#include "shell/FirmwareUpdateFM.h"
 #include "shell/MainFM.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -234,4 +238,24 @@ TEST(FirmwareFlash, MainWindowWritesFragmentBesideProgramAndReportsFailure)
     emulated.engine().SetFault("BOOT", emu::Fault::WithStatus(1));
     BoxRecorder::answers() = {QMessageBox::No};
     EXPECT_THROW(main.FlashDevice(*emulated.device, s19.fileName()), Exception);
+}
+
+TEST(FirmwareFlash, TheDialogsFirstFileNameIsTheFileInTheWorkingFolder)
+{
+    EmulatedDevice emulated;
+    ASSERT_TRUE(emulated.Open());
+    TestProgramFolder folder({"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
+    BoxRecorder boxes;
+    TfmMain main;
+    QFile s19(folder.path(QStringLiteral("firmware.s19")));
+    ASSERT_TRUE(s19.open(QIODevice::WriteOnly));
+    s19.write(record('1', 0x1000, bytes(16)) + record('9', 0, {}));
+    s19.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(s19).absolutePath()));
+    // OK without browsing flashes the file the edit names at first.
+    TfmFirmwareUpdate dialog(&main);
+    EXPECT_NO_THROW(main.FlashDevice(*emulated.device, dialog.edFileName->text()));
+    QDir::setCurrent(before);
+    EXPECT_EQ(emulated.engine().BootLines().size(), 2);
 }

@@ -407,42 +407,44 @@ TEST(SensorTuning, ResultsTimeOutsAndCancel)
     const QString failed = LoadStr(15012);
     const struct {
         const char *what;
-        std::optional<uint8_t> result;
-        int delayMs;
+        std::vector<std::pair<int, uint8_t>> sent; // bytes the sensor sends, at their delays (ms)
         int seconds;
         QList<QMessageBox::StandardButton> answers; // to the questions, in order
         bool cancel;
         QStringList texts; // every box, in order
         int aborts;        // "T" sent
     } cases[] = {
-        {"success at once", 0, 0, 300, {}, false, {LoadStr(15010)}, 0},
-        {"success after a while", 0, 1200, 300, {}, false, {LoadStr(15010)}, 0},
-        {"error code", 0x12, 0, 300, {}, false, {failed + "12"}, 0},
-        // 0xFF is an answer, not silence.
-        {"error 0xFF", 0xFF, 0, 300, {}, false, {failed + "FF"}, 0},
-        {"time-out, give up",
-         std::nullopt,
-         0,
+        {"success at once", {{0, 0x00}}, 300, {}, false, {LoadStr(15010)}, 0},
+        {"success after a while", {{1200, 0x00}}, 300, {}, false, {LoadStr(15010)}, 0},
+        {"error code", {{0, 0x12}}, 300, {}, false, {failed + "12"}, 0},
+        {"largest positive code", {{0, 0x7F}}, 300, {}, false, {failed + "7F"}, 0},
+        // A negative code shows the eight digits of its signed value.
+        {"negative code 0x80", {{0, 0x80}}, 300, {}, false, {failed + "FFFFFF80"}, 0},
+        {"negative code 0xFE", {{0, 0xFE}}, 300, {}, false, {failed + "FFFFFFFE"}, 0},
+        // 0xFF: not finished yet, polling goes on.
+        {"not finished, then success", {{0, 0xFF}, {1500, 0x00}}, 300, {}, false, {LoadStr(15010)}, 0},
+        {"not finished until the time limit, give up",
+         {{0, 0xFF}, {500, 0xFF}},
          1,
          {QMessageBox::No},
          false,
          {LoadStr(15008), LoadStr(15011)},
          1},
+        {"time-out, give up", {}, 1, {QMessageBox::No}, false, {LoadStr(15008), LoadStr(15011)}, 1},
         {"time-out, wait once more",
-         0x00,
-         1600,
+         {{1600, 0x00}},
          1,
          {QMessageBox::Yes},
          false,
          {LoadStr(15008), LoadStr(15010)},
          0},
-        {"cancel", std::nullopt, 0, 300, {QMessageBox::Yes}, true, {LoadStr(5009), LoadStr(15011)}, 1},
+        {"cancel", {}, 300, {QMessageBox::Yes}, true, {LoadStr(5009), LoadStr(15011)}, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         auto engine = std::make_unique<emu::TuningSensorEmulator>();
         emu::TuningSensorEmulator *sensor = engine.get();
-        sensor->SetTuningResult(c.result, c.delayMs);
+        sensor->SetTuningAnswers(c.sent);
         FoundDevice device(std::move(engine));
         ASSERT_FALSE(device.main->Devices()[0]->IsHubMode());
         BoxRecorder::answers() = c.answers;

@@ -153,12 +153,21 @@ TEST(Graphicobjects, ResultRows)
          point(52, 49),
          pointScaleAxes,
          {"3", "7", "02.500", "2.0", "1.0", "2.2361", "26.5651"}},
-        // A point one pixel from the origin keeps its true direction, 53.13 degrees above
-        // the X axis, though its coordinates along the axes are below a pixel.
+        // The direction comes from the coordinates along the axes truncated toward zero:
+        // (0.6, 0.8) counts as the origin, (-22.4, 76.8) as (-22, 76), which gives 106.1443
+        // where the untruncated point would give 106.2602.
         {"point near the origin of tilted axes",
          point(51, 50),
          tiltedAxes,
-         {"3", "7", "02.500", "0.6", "0.8", "1.0", "53.1301"}},
+         {"3", "7", "02.500", "0.6", "0.8", "1.0", "180.0"}},
+        {"point up and left on tilted axes",
+         point(98, -14),
+         tiltedAxes,
+         {"3", "7", "02.500", "-22.4", "76.8", "80.0", "106.1443"}},
+        {"point down and right on tilted axes",
+         point(2, 114),
+         tiltedAxes,
+         {"3", "7", "02.500", "22.4", "-76.8", "80.0", "286.1443"}},
         {"point on an upward X axis",
          point(50, 30),
          upwardAxes,
