@@ -52,35 +52,21 @@ TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(pa
     MinY = 0;
     MaxY = 3600;
 
-    Plot0 = new XYPlot(this);
-    Plot0->setObjectName(QStringLiteral("Plot0"));
-    Plot0->SetZoomModifiers(Qt::AltModifier);
-    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
-        axis->SetTicks(11);
-        axis->SetLabelFormat(QStringLiteral("###0.##"));
-        axis->SetGridVisible(true);
-    }
+    Plot0 = NewMeasurePlot(this, true);
     Plot0->LeftAxis()->SetCaption(QStringLiteral("a, °"));
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, c"));
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
     Plot0->BottomAxis()->SetMinMax(0, 20);
     ClientLayout()->addWidget(Plot0, 1);
 
-    Line0 = new XYLine(Plot0);
-    Line0->setObjectName(QStringLiteral("Line0"));
-    Line0->SetPenColor(PlotColors::Red);
-    Line0->SetPenWidth(2);
+    Line0 = NewMeasureLine(Plot0);
     Line0->SetPointSize(7);
     Line0->SetPointsVisible(false);
-    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
-    LineMarker0->SetDrawnAfterSeries(true);
-    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    NewPointMarkers(Plot0, LineMarker0, StaticMarker0);
     hLineMarker0 = NewPlotMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
     hStaticMarker0 = NewPlotMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
 
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
+    lbData = NewReadoutLabel(cbMDI);
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));
     sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
@@ -97,10 +83,8 @@ TfmCalibratedSensor::TfmCalibratedSensor(QWidget *parent) : TfmDatCMeasureMDI(pa
     AddToControlBar(sbMarker);
     AddToControlBar(lbData);
 
-    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
-    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0 = NewTableButton(Plot0);
     bb0->setToolTip(QStringLiteral("Передать точку в таблицу"));
-    bb0->setFixedSize(32, 24);
     bb0->hide();
     Marks = new tMarkedPlot(*this, {Plot0, Line0, LineMarker0, StaticMarker0, lbData, bb0});
 
@@ -258,16 +242,4 @@ bool TfmCalibratedSensor::GetCurrentValue(int channel, double &value)
         return false;
     value = Line0->Y(Line0->Count() - 1);
     return true;
-}
-
-void TfmCalibratedSensor::SetXRange(double min, double max)
-{
-    TfmDatCMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-}
-
-void TfmCalibratedSensor::SetYRange(double min, double max)
-{
-    TfmDatCMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
 }

@@ -45,8 +45,6 @@ public:
     bool GetCurrentValue(int channel, double &value) override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void GetDataAsText(QStringList &lines) override;
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
 
     // The curve and markers the presentation windows read and mirror.
     XYLine *SourceLine() override { return Line0; }

@@ -105,9 +105,7 @@ TfmDatCMeasureMDI::TfmDatCMeasureMDI(QWidget *parent) : TfmDatMeasureMDI(parent)
     cbInterpol->setCurrentIndex(Linear);
     AddToControlBar(cbInterpol);
 
-    tmCalibrate = new QTimer(this);
-    tmCalibrate->setObjectName(QStringLiteral("tmCalibrate"));
-    tmCalibrate->setInterval(250);
+    tmCalibrate = tSensorTableEditing::NewPollTimer(this);
     m_table = std::make_unique<tSensorTableEditing>(*this, *tmCalibrate);
 
     connect(acCalibrateTable, &QAction::triggered, this,
@@ -174,8 +172,7 @@ void TfmDatCMeasureMDI::OnGetMinValue(const QString &, const QString &reply, boo
     if (Editor) {
         Editor->lbeMin->setText(reply.trimmed());
     } else {
-        MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-        SetYRange(MinY, MaxY);
+        TakeLimitReply(reply, false);
     }
     handled = true;
 }
@@ -185,8 +182,7 @@ void TfmDatCMeasureMDI::OnGetMaxValue(const QString &, const QString &reply, boo
     if (Editor) {
         Editor->lbeMax->setText(reply.trimmed());
     } else {
-        MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-        SetYRange(MinY, MaxY);
+        TakeLimitReply(reply, true);
     }
     handled = true;
 }
@@ -195,22 +191,18 @@ void TfmDatCMeasureMDI::OnGetLength(const QString &, const QString &reply, bool 
 {
     // The editor's reading asks for the length itself; a length that comes by another way
     // only sets up the gauge.
-    if (Editor)
-        tSensorTableEditing::ShowLength(*Editor, reply);
+    tSensorTableEditing::ShowLength(Editor, reply);
 }
 
 void TfmDatCMeasureMDI::OnGetPoint(const QString &, const QString &reply, bool &handled)
 {
-    if (!Editor)
-        return;
-    tSensorTableEditing::AppendPoint(*Editor, reply);
-    handled = true;
+    if (tSensorTableEditing::AppendPoint(Editor, reply))
+        handled = true;
 }
 
 void TfmDatCMeasureMDI::OnGetRaw(const QString &, const QString &reply, bool &handled)
 {
-    if (Editor)
-        Editor->lbeCurrent->setText(reply.trimmed());
+    tSensorTableEditing::ShowRaw(Editor, reply);
     handled = true;
 }
 
@@ -332,11 +324,6 @@ void TfmDatCMeasureMDI::OnReply(const QString &command, const QString &reply, bo
         TfmDatMeasureMDI::OnReply(command, reply, showErrors);
 }
 
-std::optional<QString> TfmDatCMeasureMDI::Exchange(const QString &command, int replySize)
-{
-    return m_table->Exchange(command, replySize);
-}
-
 void TfmDatCMeasureMDI::acTableUserExecute()
 {
     acTableUser->setChecked(true);
@@ -370,21 +357,14 @@ void TfmDatCMeasureMDI::ReadIntoEditor()
 
 void TfmDatCMeasureMDI::acCalibrateTableExecute()
 {
-    const QMessageBox::StandardButton answer =
-        ShowMessage(this, QStringLiteral("Изменить пользовательскую таблицу?"), Caption::Warning,
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        TableLetter = QLatin1Char('U');
-    else if (answer == QMessageBox::No)
-        TableLetter = QLatin1Char('B');
-    else
+    if (!tSensorTableEditing::AskTableToEdit(this, TableLetter))
         return;
 
     Editor = new TfmCalibrate(this, TableLetter);
     // On every way out the sensor's table is closed and the editor freed.
     auto finish = qScopeGuard([this] {
         tmCalibrate->stop();
-        Exchange(QStringLiteral("CLOSE"), 0);
+        m_table->Exchange(QStringLiteral("CLOSE"), 0);
         delete Editor;
         Editor = nullptr;
     });
@@ -407,7 +387,7 @@ bool TfmDatCMeasureMDI::WriteEditedTable(TfmCalibrate &editor)
 
 bool TfmDatCMeasureMDI::ReadProgramTable(QString &error)
 {
-    tCalibrationTableLink link([this](const QString &c, int size) { return Exchange(c, size); });
+    tCalibrationTableLink link([this](const QString &c, int size) { return m_table->Exchange(c, size); });
     CalibrationTableText table;
     const bool read = link.Read(TableLetter, tCalibrationTableLink::Order::RangeFirst, table, error);
     link.Close();

@@ -86,9 +86,6 @@ protected:
     // A MIN_VALUE=?/MAX_VALUE=? reply: shown in the calibration editor while one is open, and
     // its number unless the editor's live reading runs (then the window keeps its range).
     std::optional<double> LimitOfReply(const QString &reply, bool isMax);
-    // A command whose reply the table protocol reads itself (it reaches no handler);
-    // nothing when the sensor refused it or did not answer.
-    std::optional<QString> Exchange(const QString &command, int replySize);
     // Reads the editor's table from the sensor (the table stays open).
     void ReadIntoEditor();
     // Selects the cbInterpol item of a one-letter MODE reply ("L", "S", "A"); other replies

@@ -3,6 +3,7 @@
 #include "catalogue/NameValueList.h"
 #include "core/AppParams.h"
 #include "core/Exceptions.h"
+#include "core/Functions.h"
 #include "core/LogFile.h"
 #include "core/Settings.h"
 #include "measure/DataFM.h"
@@ -117,10 +118,25 @@ TfmDatMeasureMDI::~TfmDatMeasureMDI()
     ReadoutWindow = nullptr;
 }
 
+void TfmDatMeasureMDI::SetXRange(double min, double max)
+{
+    TfmMeasureMDI::SetXRange(min, max);
+    if (RangePlot)
+        RangePlot->BottomAxis()->SetMinMax(MinX, MaxX);
+}
+
 void TfmDatMeasureMDI::SetYRange(double min, double max)
 {
     MinY = min;
     MaxY = max;
+    if (RangePlot)
+        RangePlot->LeftAxis()->SetMinMax(MinY, MaxY);
+}
+
+void TfmDatMeasureMDI::TakeLimitReply(const QString &reply, bool isMax)
+{
+    (isMax ? MaxY : MinY) = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
+    SetYRange(MinY, MaxY);
 }
 
 void TfmDatMeasureMDI::FitYAxis(XYLine *series, double y)

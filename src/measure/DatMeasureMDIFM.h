@@ -8,6 +8,7 @@
 
 class QToolButton;
 class TfmData;
+class XYPlot;
 
 class TfmDatMeasureMDI : public TfmMeasureMDI
 {
@@ -29,13 +30,22 @@ public:
     QAction *acChangeYLimits = nullptr;
     QAction *acFixMaxY = nullptr;
     QToolButton *sbShow = nullptr;
+    // The plot whose bottom and left axes show the window's X and Y range, where the window
+    // has one that does.
+    XYPlot *RangePlot = nullptr;
 
     // Channel the stream's numbers now belong to (kept from block to block).
     int CurrentChannel() const { return m_parser.CurrentChannel(); }
 
     // --- Operations this base adds ------------------------------------------------------
-    // Stores the range; windows with a value axis set it as well.
+    // Stores the range, and shows it on RangePlot when there is one.
+    void SetXRange(double min, double max) override;
+    // Stores the range; RangePlot shows it, windows with another value axis set that too.
     virtual void SetYRange(double min, double max);
+    // A MIN_VALUE=?/MAX_VALUE=? reply, trimmed and with either separator, as the lower or
+    // upper limit, then the range set again; a reply that is no number raises the conversion
+    // error and leaves the limit.
+    void TakeLimitReply(const QString &reply, bool isMax);
     // Moves or widens the series' value axis so that y is in view.
     virtual void FitYAxis(XYLine *series, double y);
     // Copies the status text, one tab-separated value per line, into the big readout when

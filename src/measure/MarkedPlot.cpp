@@ -16,6 +16,37 @@
 #include <algorithm>
 #include <cmath>
 
+XYPlot *NewMeasurePlot(QWidget *window, bool grid)
+{
+    auto *plot = new XYPlot(window);
+    plot->setObjectName(QStringLiteral("Plot0"));
+    plot->SetZoomModifiers(Qt::AltModifier);
+    for (PlotAxis *axis : {plot->LeftAxis(), plot->BottomAxis()}) {
+        axis->SetTicks(11);
+        axis->SetLabelFormat(QStringLiteral("###0.##"));
+        if (grid)
+            axis->SetGridVisible(true);
+    }
+    return plot;
+}
+
+XYLine *NewMeasureLine(XYPlot *plot)
+{
+    auto *line = new XYLine(plot);
+    line->setObjectName(QStringLiteral("Line0"));
+    line->SetPenColor(PlotColors::Red);
+    line->SetPenWidth(2);
+    return line;
+}
+
+QPushButton *NewTableButton(XYPlot *plot)
+{
+    auto *button = new QPushButton(QStringLiteral(">>"), plot);
+    button->setObjectName(QStringLiteral("bb0"));
+    button->setFixedSize(32, 24);
+    return button;
+}
+
 LineMarker *NewPlotMarker(XYPlot *plot, const QString &name, LineMarker::Orientation orientation,
                           PlotColor color)
 {
@@ -25,6 +56,21 @@ LineMarker *NewPlotMarker(XYPlot *plot, const QString &name, LineMarker::Orienta
     marker->SetPenWidth(2);
     marker->SetVisible(false);
     return marker;
+}
+
+void NewPointMarkers(XYPlot *plot, LineMarker *&lineMarker, LineMarker *&staticMarker)
+{
+    lineMarker = NewPlotMarker(plot, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
+    lineMarker->SetDrawnAfterSeries(true);
+    staticMarker = NewPlotMarker(plot, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+}
+
+QLabel *NewReadoutLabel(QWidget *bar)
+{
+    auto *label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("lbData"));
+    label->hide();
+    return label;
 }
 
 std::vector<int> ExportedPoints(const std::vector<int> &chosen, int count, const LineMarker *lineMarker,
@@ -47,6 +93,7 @@ std::vector<int> ExportedPoints(const std::vector<int> &chosen, int count, const
 tMarkedPlot::tMarkedPlot(TfmDatMeasureMDI &window, const Parts &parts)
     : QObject(&window), m_window(window), m_parts(parts)
 {
+    window.RangePlot = parts.plot;
     m_parts.plot->installEventFilter(this);
     m_parts.label->installEventFilter(this);
     connect(m_parts.plot, &XYPlot::DoubleClicked, this, [this] { PopAxisRanges(); });

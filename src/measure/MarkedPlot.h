@@ -4,7 +4,7 @@
 // button in the plot's corner. It writes what the markers read, places them on points, sets
 // the X page of a new run, follows new points, keeps the button in the corner, copies the
 // readout on a double click and keeps the plot's zoom history. The window owns the widgets;
-// this piece only works on them.
+// this piece only works on them; the plot's axes show the window's X and Y range.
 #include "platform/plot/LineMarker.h"
 
 #include <QObject>
@@ -13,13 +13,27 @@
 
 class QLabel;
 class QPushButton;
+class QWidget;
 class TfmDatMeasureMDI;
 class XYLine;
 class XYPlot;
 
+// The plot "Plot0" of a measurement window: zoomed with Alt held, eleven ticks and labels
+// "###0.##" on the bottom and left axes, with or without their grid.
+XYPlot *NewMeasurePlot(QWidget *window, bool grid);
+// The line "Line0" of such a plot: red, two pixels wide.
+XYLine *NewMeasureLine(XYPlot *plot);
+// The button ">>" that sends the marked point to the processing table, "bb0", in the plot.
+QPushButton *NewTableButton(XYPlot *plot);
+
 // A hidden marker with a pen two pixels wide, as the measurement plots draw them.
 LineMarker *NewPlotMarker(XYPlot *plot, const QString &name, LineMarker::Orientation orientation,
                           PlotColor color);
+// The vertical markers of the points of Line0: "LineMarker0" (yellow, drawn over the lines)
+// and the reference "StaticMarker0" (lime).
+void NewPointMarkers(XYPlot *plot, LineMarker *&lineMarker, LineMarker *&staticMarker);
+// The hidden readout label "lbData" of a control bar.
+QLabel *NewReadoutLabel(QWidget *bar);
 
 // The points an export lists, in order: the chosen ones still on the line when any are
 // chosen, else those from the reference marker (or the first point) to the line marker (or

@@ -101,15 +101,51 @@ void tSensorTableEditing::PollRaw(TfmCalibrate *editor)
         editor->lbeCurrent->clear();
 }
 
-void tSensorTableEditing::ShowLength(TfmCalibrate &editor, const QString &reply)
+QTimer *tSensorTableEditing::NewPollTimer(QObject *window)
 {
-    const int n = tCalibrationTableLink::LengthOf(reply).value_or(0);
-    editor.SetGauge(1, n + 1, 1);
-    editor.lbeCount->setText(QString::number(n));
+    auto *timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("tmCalibrate"));
+    timer->setInterval(250);
+    return timer;
 }
 
-void tSensorTableEditing::AppendPoint(TfmCalibrate &editor, const QString &reply)
+bool tSensorTableEditing::AskTableToEdit(QWidget *window, QChar &letter)
 {
+    const QMessageBox::StandardButton answer =
+        ShowMessage(window, QStringLiteral("Изменить пользовательскую таблицу?"), Caption::Warning,
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        letter = QLatin1Char('U');
+    else if (answer == QMessageBox::No)
+        letter = QLatin1Char('B');
+    else
+        return false;
+    return true;
+}
+
+bool tSensorTableEditing::ShowLength(TfmCalibrate *editor, const QString &reply)
+{
+    if (!editor)
+        return false;
+    const int n = tCalibrationTableLink::LengthOf(reply).value_or(0);
+    editor->SetGauge(1, n + 1, 1);
+    editor->lbeCount->setText(QString::number(n));
+    return true;
+}
+
+bool tSensorTableEditing::AppendPoint(TfmCalibrate *editor, const QString &reply)
+{
+    if (!editor)
+        return false;
     if (const std::optional<CalibrationPoint> point = tCalibrationTableLink::PointOf(reply))
-        editor.AppendLine(point->Adc + QLatin1Char('=') + point->Value);
+        editor->AppendLine(point->Adc + QLatin1Char('=') + point->Value);
+    return true;
+}
+
+bool tSensorTableEditing::ShowRaw(TfmCalibrate *editor, const QString &reply)
+{
+    if (!editor)
+        return false;
+    editor->lbeCurrent->setText(reply.trimmed());
+    return true;
 }

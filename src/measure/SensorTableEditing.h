@@ -8,7 +8,9 @@
 #include <QString>
 #include <optional>
 
+class QObject;
 class QTimer;
+class QWidget;
 class TfmCalibrate;
 class TfmMeasureMDI;
 
@@ -38,10 +40,18 @@ public:
     // leaves the field empty and shows no message.
     void PollRaw(TfmCalibrate *editor);
 
+    // The window's timer of the live reading, "tmCalibrate": 250 ms, not started.
+    static QTimer *NewPollTimer(QObject *window);
+    // Asks which table to rewrite: Yes the user table ("U"), No the base table ("B"). False,
+    // with the letter unchanged, when the user cancels.
+    static bool AskTableToEdit(QWidget *window, QChar &letter);
+
     // Replies of the editor's reading that reach the window's handlers: "LENGTH" sets the
-    // count and the gauge, "GET i" appends its point.
-    static void ShowLength(TfmCalibrate &editor, const QString &reply);
-    static void AppendPoint(TfmCalibrate &editor, const QString &reply);
+    // count and the gauge, "GET i" appends its point, "RAW" shows the live reading. Each
+    // does nothing without an editor and tells whether there was one.
+    static bool ShowLength(TfmCalibrate *editor, const QString &reply);
+    static bool AppendPoint(TfmCalibrate *editor, const QString &reply);
+    static bool ShowRaw(TfmCalibrate *editor, const QString &reply);
 
 private:
     TfmMeasureMDI &m_window;

@@ -1,5 +1,7 @@
 #include "sensors/CountWindow.h"
 
+#include "platform/plot/LineMarker.h"
+#include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
 #include "sensors/GateWindowParts.h"
 
@@ -78,4 +80,22 @@ void TfmCountWindow::Plot1DblClick()
 {
     for (PlotAxis *axis : {Plot1->LeftAxis(), Plot1->BottomAxis(), Plot1->RightAxis(), Plot1->TopAxis()})
         PopAxisRange(axis);
+}
+
+void TfmCountWindow::BeginCounting()
+{
+    Plot1->SetZoomEnabled(false);
+    Plot1->SetPanEnabled(false);
+    m_steps.Clear();
+    Line0->Clear();
+    Line1->Clear();
+    LineMarker1->SetVisible(false);
+    StaticMarker1->SetVisible(false);
+    Count = 0;
+}
+
+void TfmCountWindow::EndCounting()
+{
+    Plot1->SetZoomEnabled(true);
+    Plot1->SetPanEnabled(true);
 }

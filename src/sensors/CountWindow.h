@@ -36,5 +36,11 @@ protected:
     TfmCountWindow(QWidget *parent, const QString &name, double maxX, int signalTicks, double period,
                    const QString &countCaption);
 
+    // The start of a run, after the axes are set: the count plot neither zooms nor pans, the
+    // signal, the counts and the pulse count begin empty, the count markers are hidden.
+    void BeginCounting();
+    // The end of a run: the count plot zooms and pans again.
+    void EndCounting();
+
     StepSeries m_steps{StepSeries::Start::FirstDoubledAtZero};
 };

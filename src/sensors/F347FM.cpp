@@ -40,6 +40,8 @@ QStringList TfmF347::CorrectorKeys()
 TfmF347::TfmF347(QWidget *parent) : TfmScopeWindow(1, parent)
 {
     Params = new TfmF347_Params(this);
+    RangePlot = Plot0;
+    TakesLimits = true;
     Plot0->LeftAxis()->SetCaption(QStringLiteral("U, B"));
     Plot0->LeftAxis()->SetMinMax(-25, 25);
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, мс"));
@@ -70,9 +72,7 @@ TfmF347::TfmF347(QWidget *parent) : TfmScopeWindow(1, parent)
     connect(acSetParams, &QAction::triggered, this, [this] { Guarded([this] { acSetParamsExecute(); }); });
     connect(acSetCorrector, &QAction::triggered, this,
             [this] { Guarded([this] { acSetCorrectorExecute(); }); });
-    disconnect(acToolsFreq, &QAction::triggered, this, nullptr);
-    connect(acToolsFreq, &QAction::triggered, this, [this] { Guarded([this] { acToolsFreqExecute(); }); });
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+    TakeOverFreqAction([this] { acToolsFreqExecute(); });
     registerReplies();
 }
 
@@ -114,9 +114,7 @@ void TfmF347::registerReplies()
         handled = true;
     });
     exact(QStringLiteral("DIRECTION=?"), [this](const QString &, const QString &reply, bool &handled) {
-        Params->cbDirection->setCurrentIndex(reply.startsWith(QLatin1Char('D'))   ? 1
-                                             : reply.startsWith(QLatin1Char('U')) ? 0
-                                                                                  : -1);
+        ShowDirectionReply(Params->cbDirection, reply);
         handled = true;
     });
     exact(QStringLiteral("SAMPLE=?"), [this](const QString &, const QString &reply, bool &) {
@@ -166,20 +164,6 @@ void TfmF347::registerReplies()
                               handled = true;
                           }
                       });
-}
-
-void TfmF347::OnGetMinValue(const QString &, const QString &reply, bool &handled)
-{
-    MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    SetYRange(MinY, MaxY);
-    handled = true;
-}
-
-void TfmF347::OnGetMaxValue(const QString &, const QString &reply, bool &handled)
-{
-    MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    SetYRange(MinY, MaxY);
-    handled = true;
 }
 
 void TfmF347::OnGetFreq(const QString &command, const QString &reply, bool &handled)
@@ -239,18 +223,6 @@ void TfmF347::UpdateXRange()
     MinX = 0;
     MaxX = SampleCount * double(Period) / 1000;
     Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-}
-
-void TfmF347::SetXRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-}
-
-void TfmF347::SetYRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
 }
 
 void TfmF347::acToolsFreqExecute()
@@ -371,12 +343,7 @@ void TfmF347::bb0Click()
 
 void TfmF347::Plot0MouseUp(Qt::MouseButton button, int px, int py)
 {
-    if (bb0->isHidden())
-        return;
-    if (sbMarker->isChecked())
-        LevelMarkerClick(button, PlotY(py), Plot0->LeftAxis()->Caption());
-    else
-        SingleTraceTimeClick(button, px);
+    SingleTraceMouseUp(button, px, py);
 }
 
 void TfmF347::GetDataAsText(QStringList &lines)

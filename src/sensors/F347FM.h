@@ -30,10 +30,6 @@ public:
     void StopMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;
     void GetDataAsText(QStringList &lines) override;
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
-    void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
-    void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
     void OnGetFreq(const QString &command, const QString &reply, bool &handled) override;
     void OnGetParam(const QString &command, const QString &reply, bool &handled) override;
 
@@ -42,7 +38,7 @@ public:
     void acSetParamsExecute();
     void acSetCorrectorExecute();
     void acToolsFreqExecute();
-    void bb0Click();
+    void bb0Click() override;
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
 
     // The seventeen keys of the configurator, in order.

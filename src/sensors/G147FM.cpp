@@ -81,14 +81,7 @@ void TfmG147::StartMeasure()
     Plot0->BottomAxis()->SetMinMax(0, Interval);
     Plot1->BottomAxis()->SetMinMax(MinX, MaxX);
     Plot1->LeftAxis()->SetMinMax(MinY, MaxY);
-    Plot1->SetZoomEnabled(false);
-    Plot1->SetPanEnabled(false);
-    m_steps.Clear();
-    Line0->Clear();
-    Line1->Clear();
-    LineMarker1->SetVisible(false);
-    StaticMarker1->SetVisible(false);
-    Count = 0;
+    BeginCounting();
 }
 
 void TfmG147::StopMeasure()
@@ -96,8 +89,7 @@ void TfmG147::StopMeasure()
     for (QAction *action : findChildren<QAction *>())
         action->setEnabled(true);
     TfmBinMeasureMDI::StopMeasure();
-    Plot1->SetZoomEnabled(true);
-    Plot1->SetPanEnabled(true);
+    EndCounting();
 }
 
 void TfmG147::SetXRange(double min, double max)

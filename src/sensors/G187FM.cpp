@@ -136,22 +136,14 @@ void TfmG187::StartMeasure()
     Plot0->BottomAxis()->SetMinMax(0, p);
     Plot1->LeftAxis()->SetMinMax(0, 100);
     Plot1->BottomAxis()->SetMinMax(0, 6.0 * p);
-    Plot1->SetZoomEnabled(false);
-    Plot1->SetPanEnabled(false);
-    m_steps.Clear();
-    Line0->Clear();
-    Line1->Clear();
-    LineMarker1->SetVisible(false);
-    StaticMarker1->SetVisible(false);
-    Count = 0;
+    BeginCounting();
     m_stopQueued = false;
 }
 
 void TfmG187::StopMeasure()
 {
     TfmBinMeasureMDI::StopMeasure();
-    Plot1->SetZoomEnabled(true);
-    Plot1->SetPanEnabled(true);
+    EndCounting();
     sbEditPeriod->setEnabled(true);
     sbCount->setEnabled(true);
     sbInterval->setEnabled(true);

@@ -18,7 +18,7 @@ bool TfmIonSelective::EditSensorTable(const QString &openCommand, QChar letter)
         tmCalibrate->stop();
         delete Editor;
         Editor = nullptr;
-        Exchange(QStringLiteral("CLOSE"), 0);
+        m_table->Exchange(QStringLiteral("CLOSE"), 0);
     });
     QTimer::singleShot(100, Editor, [this, openCommand] {
         Guarded([this, &openCommand] {

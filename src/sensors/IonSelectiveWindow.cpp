@@ -60,22 +60,16 @@ TfmIonSelective::TfmIonSelective(int channels, QWidget *parent) : TfmDatMeasureM
     tlbCalibrate->addAction(acToolsCalibrate);
     AddToControlBar(tlbCalibrate);
 
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
+    lbData = NewReadoutLabel(cbMDI);
     AddToControlBar(lbData);
 
-    bb0 = new QPushButton(QStringLiteral(">>"), Ch(0).Plot);
-    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0 = NewTableButton(Ch(0).Plot);
     bb0->setToolTip(QStringLiteral("Передать точку в таблицу"));
-    bb0->setFixedSize(32, 24);
     bb0->hide();
     Ch(0).Plot->installEventFilter(this);
     connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
 
-    tmCalibrate = new QTimer(this);
-    tmCalibrate->setObjectName(QStringLiteral("tmCalibrate"));
-    tmCalibrate->setInterval(250);
+    tmCalibrate = tSensorTableEditing::NewPollTimer(this);
     m_table = std::make_unique<tSensorTableEditing>(*this, *tmCalibrate);
     connect(tmCalibrate, &QTimer::timeout, this, [this] { Guarded([this] { tmCalibrateTimer(); }); });
 
@@ -294,35 +288,25 @@ void TfmIonSelective::OnGetMaxValue(const QString &, const QString &reply, bool 
 
 void TfmIonSelective::OnGetLength(const QString &, const QString &reply, bool &)
 {
-    if (Editor)
-        tSensorTableEditing::ShowLength(*Editor, reply);
+    tSensorTableEditing::ShowLength(Editor, reply);
 }
 
 void TfmIonSelective::OnGetRaw(const QString &, const QString &reply, bool &handled)
 {
-    if (!Editor)
-        return;
-    Editor->lbeCurrent->setText(reply.trimmed());
-    handled = true;
+    if (tSensorTableEditing::ShowRaw(Editor, reply))
+        handled = true;
 }
 
 void TfmIonSelective::OnGetPoint(const QString &, const QString &reply, bool &handled)
 {
-    if (!Editor)
-        return;
-    tSensorTableEditing::AppendPoint(*Editor, reply);
-    handled = true;
+    if (tSensorTableEditing::AppendPoint(Editor, reply))
+        handled = true;
 }
 
 void TfmIonSelective::OnReply(const QString &command, const QString &reply, bool showErrors)
 {
     if (!m_table->TakeReply(reply))
         TfmDatMeasureMDI::OnReply(command, reply, showErrors);
-}
-
-std::optional<QString> TfmIonSelective::Exchange(const QString &command, int replySize)
-{
-    return m_table->Exchange(command, replySize);
 }
 
 // --- Measuring ------------------------------------------------------------------------------

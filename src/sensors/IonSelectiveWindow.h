@@ -128,9 +128,6 @@ protected:
     bool EditSensorTable(const QString &openCommand, QChar letter);
     // The range of the table last written, to become the calibrated channel's range.
     virtual void TableRangeWritten(double min, double max) = 0;
-    // A command whose reply the table protocol reads itself; nothing when the sensor
-    // refused it or did not answer.
-    std::optional<QString> Exchange(const QString &command, int replySize);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

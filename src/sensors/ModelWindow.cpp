@@ -25,43 +25,28 @@ TfmModelWindow::TfmModelWindow(const ModelWindowRow &row, QWidget *parent)
         MinPeriod = row.MinPeriod;
         MaxPeriod = row.MaxPeriod;
     }
-    Plot0 = new XYPlot(this);
-    Plot0->setObjectName(QStringLiteral("Plot0"));
-    Plot0->SetZoomModifiers(Qt::AltModifier);
-    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
-        axis->SetTicks(11);
-        axis->SetLabelFormat(QStringLiteral("###0.##"));
-    }
+    Plot0 = NewMeasurePlot(this, false);
     Plot0->LeftAxis()->SetCaption(QString::fromUtf8(row.LeftCaption));
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, с"));
     Plot0->LeftAxis()->SetMinMax(0, row.DesignMaxY);
     Plot0->BottomAxis()->SetMinMax(0, 20);
     ClientLayout()->addWidget(Plot0, 1);
 
-    Line0 = new XYLine(Plot0);
-    Line0->setObjectName(QStringLiteral("Line0"));
-    Line0->SetPenColor(PlotColors::Red);
-    Line0->SetPenWidth(2);
+    Line0 = NewMeasureLine(Plot0);
     Line0->SetPointsVisible(row.PointMarks);
-    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
-    LineMarker0->SetDrawnAfterSeries(true);
-    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    NewPointMarkers(Plot0, LineMarker0, StaticMarker0);
     hStaticMarker0 = NewPlotMarker(Plot0, "hStaticMarker0", LineMarker::Horizontal, PlotColors::Blue);
     hLineMarker0 = NewPlotMarker(Plot0, "hLineMarker0", LineMarker::Horizontal, PlotColors::Fuchsia);
 
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
+    lbData = NewReadoutLabel(cbMDI);
     AddToControlBar(lbData);
     sbMarker = new QToolButton(cbMDI);
     sbMarker->setObjectName(QStringLiteral("sbMarker"));
     sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
     sbMarker->setCheckable(true);
     sbMarker->hide();
-    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
-    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0 = NewTableButton(Plot0);
     bb0->setVisible(row.Readout != ReadoutForm::Short);
-    bb0->setFixedSize(32, 24);
     if (row.Features & ModelFeature::PointButton)
         connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     Marks = new tMarkedPlot(*this, {Plot0, Line0, LineMarker0, StaticMarker0, lbData, bb0});
@@ -213,24 +198,11 @@ void TfmModelWindow::GetDataAsText(QStringList &lines)
         line(i);
 }
 
-void TfmModelWindow::SetXRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-}
-
-void TfmModelWindow::SetYRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
-}
-
 void TfmModelWindow::OnGetMinValue(const QString &command, const QString &reply, bool &handled)
 {
     if (!m_row.OwnLimits)
         return TfmDatMeasureMDI::OnGetMinValue(command, reply, handled);
-    MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    SetYRange(MinY, MaxY);
+    TakeLimitReply(reply, false);
     handled = true;
 }
 
@@ -238,8 +210,7 @@ void TfmModelWindow::OnGetMaxValue(const QString &command, const QString &reply,
 {
     if (!m_row.OwnLimits)
         return TfmDatMeasureMDI::OnGetMaxValue(command, reply, handled);
-    MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    SetYRange(MinY, MaxY);
+    TakeLimitReply(reply, true);
     handled = true;
 }
 

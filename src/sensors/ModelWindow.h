@@ -48,8 +48,6 @@ public:
     // Rows that store on sync: the same transfer without the notice, while idle.
     void SendPointOnSync() override;
     void GetDataAsText(QStringList &lines) override;
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
     void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
     void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
 

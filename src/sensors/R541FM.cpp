@@ -125,7 +125,6 @@ TfmR541::TfmR541(QWidget *parent) : TfmSweepScope(2, parent)
         button->setFixedSize(32, 24);
         button->hide();
     }
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     connect(bb1, &QPushButton::clicked, this, [this] { Guarded([this] { bb1Click(); }); });
     connect(bb2, &QPushButton::clicked, this, [this] { Guarded([this] { bb2Click(); }); });
     registerReplies();
@@ -240,14 +239,7 @@ void TfmR541::Init()
          {std::pair<const char *, int>{"GAIN0=?", 1}, {"GAIN1=?", 1}, {"PACKET_SIZE=?", 39}})
         SendCommand(QString::fromLatin1(query.first), query.second);
     TfmDatMeasureMDI::Init();
-    const std::pair<const char *, int> queries[] = {
-        {"MIN_VALUE0=?", 39},   {"MAX_VALUE0=?", 39},   {"MIN_VALUE1=?", 39},   {"MAX_VALUE1=?", 39},
-        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39},  {"DIRECTION=?", 1},
-        {"MIN_FREQ=?", 39},     {"MAX_FREQ=?", 39},     {"FREQ=?", 39},         {"CHANNEL0=?", 1},
-        {"CHANNEL1=?", 1},      {"PACKET_SIZE=?", 39},  {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1},
-        {"START_LEVEL=?", 39},  {"CHANNELS=?", 1}};
-    for (const auto &[command, size] : queries)
-        SendCommand(QString::fromLatin1(command), size);
+    AskSweepState(true);
     if (Model().channels == 1) {
         for (const char *command :
              {"CHANNELS=1", "HISTORY_SIZE=0", "START_CHANNEL=0", "START_LEVEL=2048", "PACKET_SIZE=250"})
@@ -266,8 +258,7 @@ void TfmR541::Init()
         Params->cbChStartup->removeItem(Params->cbChStartup->count() - 1);
         Params->cbChStartup->setCurrentIndex(0);
     }
-    for (const char *command : {"CHANNELS=3", "PACKET_SIZE=101", "START_CHANNEL=N", "HISTORY_SIZE=0"})
-        SendCommand(QString::fromLatin1(command), 0);
+    SendSweepLayout();
     SetupDevice();
 }
 
@@ -380,10 +371,7 @@ void TfmR541::StartMeasure()
 
 void TfmR541::StopMeasure()
 {
-    EndRun();
-    StaticMarker0->SetPosition(TriggerTime());
-    StaticMarker0->SetTag(HistorySize);
-    StaticMarker0->SetVisible(true);
+    EndSweepRun();
     sbMarker->hide();
     sbMarker->show();
     cbView->setEnabled(true);

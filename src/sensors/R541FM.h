@@ -56,7 +56,7 @@ public:
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
     // Point transfers (R541FMTransfer.cpp): bb0 sends what the radio buttons choose, by the
     // window's own rule; bb1 and bb2 send a channel's point through the framework's rule.
-    void bb0Click();
+    void bb0Click() override;
     void bb1Click() { ChannelPoint(1); }
     void bb2Click() { ChannelPoint(2); }
     // Volts of a plot height on channel 1 or 2.

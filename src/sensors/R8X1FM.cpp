@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Functions.h"
 #include "core/LogFile.h"
+#include "measure/SensorTableEditing.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
@@ -238,14 +239,7 @@ void TfmR8X1::TableClicked(int, QChar letter)
 
 void TfmR8X1::acToolsCalibrateExecute()
 {
-    const QMessageBox::StandardButton answer =
-        ShowMessage(this, QStringLiteral("Изменить пользовательскую таблицу?"), Caption::Warning,
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes)
-        TableLetter = QLatin1Char('U');
-    else if (answer == QMessageBox::No)
-        TableLetter = QLatin1Char('B');
-    else
+    if (!tSensorTableEditing::AskTableToEdit(this, TableLetter))
         return;
     EditSensorTable(QStringLiteral("OPEN ") + TableLetter, TableLetter);
     AskChannelRange(0);

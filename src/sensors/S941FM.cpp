@@ -36,7 +36,6 @@ TfmS941::TfmS941(QWidget *parent) : TfmSweepScope(2, parent)
                                           QStringLiteral("Настройка параметров осциллографа"));
     connect(acToolsDumbProperties, &QAction::triggered, this,
             [this] { Guarded([this] { acToolsDumbPropertiesExecute(); }); });
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
 
     auto limit = [this](const QString &command, const QString &reply, bool &handled) {
         OnGetChannelLimit(command, reply, handled);
@@ -59,14 +58,8 @@ void TfmS941::Init()
 {
     SendCommand(QStringLiteral("PACKET_SIZE=?"), 39);
     TfmDatMeasureMDI::Init();
-    const std::pair<const char *, int> queries[] = {
-        {"MIN_VALUE0=?", 39},   {"MAX_VALUE0=?", 39},   {"MIN_VALUE1=?", 39},   {"MAX_VALUE1=?", 39},
-        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39},  {"DIRECTION=?", 1},
-        {"MIN_FREQ=?", 39},     {"MAX_FREQ=?", 39},     {"FREQ=?", 39},         {"PACKET_SIZE=?", 39},
-        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39},  {"CHANNELS=?", 1},
-        {"CHANNELS=3", 0},      {"PACKET_SIZE=101", 0}, {"START_CHANNEL=N", 0}, {"HISTORY_SIZE=0", 0}};
-    for (const auto &[command, size] : queries)
-        SendCommand(QString::fromLatin1(command), size);
+    AskSweepState(false);
+    SendSweepLayout();
     SetupDevice();
 }
 
@@ -151,10 +144,7 @@ void TfmS941::StartMeasure()
 
 void TfmS941::StopMeasure()
 {
-    EndRun();
-    StaticMarker0->SetPosition(TriggerTime());
-    StaticMarker0->SetTag(HistorySize);
-    StaticMarker0->SetVisible(true);
+    EndSweepRun();
     sbMarker->show();
     bb0->show();
     TfmDatMeasureMDI::StopMeasure();

@@ -26,7 +26,7 @@ public:
     virtual void OnGetChannelLimit(const QString &command, const QString &reply, bool &handled);
 
     void SetupDevice() override;
-    void bb0Click();
+    void bb0Click() override;
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
 
 protected:

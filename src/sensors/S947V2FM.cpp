@@ -7,7 +7,6 @@
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
-#include "platform/widgets/MessageBox.h"
 #include "sensors/ModalDialog.h"
 #include "sensors/ScopeConversions.h"
 
@@ -34,25 +33,20 @@ TfmS947V2::TfmS947V2(QWidget *parent) : TfmScopeWindow(1, parent)
     MinY = -0.5;
     MaxY = 0.5;
     Params = new TfmS947_Params(this);
+    // SetYRange keeps and shows the sensor's limits only while integrating.
+    TakesLimits = true;
     Plot0->LeftAxis()->SetCaption(QStringLiteral("Значение"));
     Plot0->LeftAxis()->SetMinMax(-0.5, 0.5);
     Plot0->BottomAxis()->SetCaption(QStringLiteral("t, мс"));
     Line0->SetPointsVisible(true);
     ZeroLine0->SetPenColor(PlotColors::Gray);
     ZeroLine0->SetPosition(0);
-    sbLevel = new QToolButton(cbMDI);
-    sbLevel->setObjectName(QStringLiteral("sbLevel"));
-    sbLevel->setText(QStringLiteral("Интегрирование"));
-    sbLevel->setCheckable(true);
-    AddToControlBar(sbLevel);
+    sbLevel = AddLevelButton([this] { sbLevelClick(); });
     acToolsProperties = AddToolAction("acToolsProperties", QStringLiteral("&Настройки..."),
                                       QStringLiteral("Настроить параметры датчика"));
-    connect(sbLevel, &QToolButton::clicked, this, [this] { Guarded([this] { sbLevelClick(); }); });
     connect(acToolsProperties, &QAction::triggered, this,
             [this] { Guarded([this] { acToolsPropertiesExecute(); }); });
-    disconnect(acToolsFreq, &QAction::triggered, this, nullptr);
-    connect(acToolsFreq, &QAction::triggered, this, [this] { Guarded([this] { acToolsFreqExecute(); }); });
-    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
+    TakeOverFreqAction([this] { acToolsFreqExecute(); });
     registerReplies();
 }
 
@@ -63,9 +57,7 @@ void TfmS947V2::registerReplies()
         ExactReplies.Add(QString::fromLatin1(command), std::move(handler));
     };
     exact("DIRECTION=?", [this](const QString &, const QString &reply, bool &handled) {
-        Params->cbDirection->setCurrentIndex(reply.startsWith(QLatin1Char('D'))   ? 1
-                                             : reply.startsWith(QLatin1Char('U')) ? 0
-                                                                                  : -1);
+        ShowDirectionReply(Params->cbDirection, reply);
         handled = true;
     });
     exact("PACKET_SIZE=?", [this](const QString &command, const QString &reply, bool &handled) {
@@ -145,18 +137,8 @@ void TfmS947V2::Init()
 
 void TfmS947V2::OnLevel(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        const QChar c = reply.at(0);
-        if (c.unicode() == 1 || c == QLatin1Char('1')) {
-            sbLevel->setChecked(true);
-        } else if (c.unicode() == 0 || c == QLatin1Char('0')) {
-            sbLevel->setChecked(false);
-        } else {
-            ShowMessageCaptioned(this, QStringLiteral("Unknown LEVEL response."), QStringLiteral("Warning"),
-                                 QMessageBox::Warning);
-            return;
-        }
-    }
+    if (!TakeLevelReply(sbLevel, reply))
+        return;
     handled = true;
     ModeSetup();
 }
@@ -188,30 +170,10 @@ void TfmS947V2::ModeSetup()
 
 void TfmS947V2::sbLevelClick()
 {
-    SendCommand(Integrating() ? QStringLiteral("LEVEL=1") : QStringLiteral("LEVEL=0"), 0);
-    for (const char *query : {"MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"})
-        SendCommand(QString::fromLatin1(query), 39);
+    SendLevel(Integrating());
     ModeSetup();
     Line0->Clear();
-    SetStatusText(QString());
-    lbData->clear();
-    lbData->hide();
-}
-
-void TfmS947V2::OnGetMinValue(const QString &, const QString &reply, bool &handled)
-{
-    MinY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    if (Integrating())
-        SetYRange(MinY, MaxY);
-    handled = true;
-}
-
-void TfmS947V2::OnGetMaxValue(const QString &, const QString &reply, bool &handled)
-{
-    MaxY = StrToFloatLocal(FixDecimalSeparator(reply.trimmed()));
-    if (Integrating())
-        SetYRange(MinY, MaxY);
-    handled = true;
+    ClearReadout();
 }
 
 void TfmS947V2::SetXRange(double min, double max)
@@ -224,10 +186,7 @@ void TfmS947V2::SetXRange(double min, double max)
 
 void TfmS947V2::SetYRange(double min, double max)
 {
-    if (!Integrating())
-        return;
-    TfmDatMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    SetIntegratedYRange(Integrating(), min, max);
 }
 
 void TfmS947V2::acToolsPropertiesExecute()
@@ -346,12 +305,7 @@ void TfmS947V2::bb0Click()
 
 void TfmS947V2::Plot0MouseUp(Qt::MouseButton button, int px, int py)
 {
-    if (bb0->isHidden())
-        return;
-    if (sbMarker->isChecked())
-        LevelMarkerClick(button, PlotY(py), Plot0->LeftAxis()->Caption());
-    else
-        SingleTraceTimeClick(button, px);
+    SingleTraceMouseUp(button, px, py);
 }
 
 void TfmS947V2::GetDataAsText(QStringList &lines)

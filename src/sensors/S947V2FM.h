@@ -24,14 +24,12 @@ public:
     void GetDataAsText(QStringList &lines) override;
     void SetXRange(double min, double max) override;
     void SetYRange(double min, double max) override;
-    void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;
-    void OnGetMaxValue(const QString &command, const QString &reply, bool &handled) override;
     virtual void OnLevel(const QString &command, const QString &reply, bool &handled);
 
     void sbLevelClick();
     void acToolsPropertiesExecute();
     void acToolsFreqExecute();
-    void bb0Click();
+    void bb0Click() override;
     void Plot0MouseUp(Qt::MouseButton button, int x, int y) override;
     // Points per packet the sensor sends: the packet field plus one (throws when the field
     // is no integer).

@@ -3,7 +3,6 @@
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
 #include "platform/plot/XYPlot.h"
-#include "platform/widgets/MessageBox.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,12 +12,7 @@
 
 TfmS961::TfmS961(QWidget *parent) : TfmS941(parent)
 {
-    sbLevel = new QToolButton(cbMDI);
-    sbLevel->setObjectName(QStringLiteral("sbLevel"));
-    sbLevel->setText(QStringLiteral("Интегрирование"));
-    sbLevel->setCheckable(true);
-    AddToControlBar(sbLevel);
-    connect(sbLevel, &QToolButton::clicked, this, [this] { Guarded([this] { sbLevelClick(); }); });
+    sbLevel = AddLevelButton([this] { sbLevelClick(); });
     PrefixReplies.Add(QStringLiteral("LEVEL"),
                       [this](const QString &c, const QString &r, bool &h) { OnLevel(c, r, h); });
 }
@@ -30,27 +24,14 @@ bool TfmS961::Integrating() const
 
 void TfmS961::OnLevel(const QString &, const QString &reply, bool &handled)
 {
-    if (reply.size() == 1) {
-        const QChar c = reply.at(0);
-        if (c.unicode() == 1 || c == QLatin1Char('1')) {
-            sbLevel->setChecked(true);
-        } else if (c.unicode() == 0 || c == QLatin1Char('0')) {
-            sbLevel->setChecked(false);
-        } else {
-            ShowMessageCaptioned(this, QStringLiteral("Unknown LEVEL response."), QStringLiteral("Warning"),
-                                 QMessageBox::Warning);
-            return;
-        }
-    }
-    handled = true;
+    if (TakeLevelReply(sbLevel, reply))
+        handled = true;
 }
 
 void TfmS961::sbLevelClick()
 {
     const bool integrating = Integrating();
-    SendCommand(integrating ? QStringLiteral("LEVEL=1") : QStringLiteral("LEVEL=0"), 0);
-    for (const char *query : {"MIN_FREQ=?", "MAX_FREQ=?", "FREQ=?"})
-        SendCommand(QString::fromLatin1(query), 39);
+    SendLevel(integrating);
     if (integrating) {
         Plot0->BottomAxis()->SetCaption(QStringLiteral("t, c"));
         Plot0->LeftAxis()->SetCaption(QStringLiteral("д Б"));
@@ -80,17 +61,12 @@ void TfmS961::sbLevelClick()
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
     Line0->Clear();
     Line1->Clear();
-    SetStatusText(QString());
-    lbData->clear();
-    lbData->hide();
+    ClearReadout();
 }
 
 void TfmS961::SetYRange(double min, double max)
 {
-    if (!Integrating())
-        return;
-    TfmDatMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
+    SetIntegratedYRange(Integrating(), min, max);
 }
 
 void TfmS961::StartMeasure()

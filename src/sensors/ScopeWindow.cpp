@@ -77,14 +77,11 @@ TfmScopeWindow::TfmScopeWindow(int traces, QWidget *parent) : TfmDatMeasureMDI(p
     sbMarker->setToolTip(QStringLiteral("Фиксирует на экране вертикальные маркеры"));
     sbMarker->setCheckable(true);
     AddToControlBar(sbMarker);
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
+    lbData = NewReadoutLabel(cbMDI);
     AddToControlBar(lbData);
-    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
-    bb0->setObjectName(QStringLiteral("bb0"));
-    bb0->setFixedSize(32, 24);
+    bb0 = NewTableButton(Plot0);
     bb0->hide();
+    connect(bb0, &QPushButton::clicked, this, [this] { Guarded([this] { bb0Click(); }); });
     Plot0->installEventFilter(this);
 
     connect(Plot0, &XYPlot::MouseUp, this,
@@ -146,6 +143,28 @@ void TfmScopeWindow::DrawTrace(XYLine *line, const std::vector<double> &heights)
     line->Assign(xs, heights);
 }
 
+void TfmScopeWindow::OnGetMinValue(const QString &command, const QString &reply, bool &handled)
+{
+    if (!TakesLimits)
+        return TfmDatMeasureMDI::OnGetMinValue(command, reply, handled);
+    TakeLimitReply(reply, false);
+    handled = true;
+}
+
+void TfmScopeWindow::OnGetMaxValue(const QString &command, const QString &reply, bool &handled)
+{
+    if (!TakesLimits)
+        return TfmDatMeasureMDI::OnGetMaxValue(command, reply, handled);
+    TakeLimitReply(reply, true);
+    handled = true;
+}
+
+void TfmScopeWindow::TakeOverFreqAction(const std::function<void()> &execute)
+{
+    disconnect(acToolsFreq, &QAction::triggered, this, nullptr);
+    connect(acToolsFreq, &QAction::triggered, this, [this, execute] { Guarded(execute); });
+}
+
 QAction *TfmScopeWindow::AddToolAction(const char *name, const QString &caption, const QString &hint)
 {
     auto *action = new QAction(caption, this);
@@ -189,6 +208,23 @@ void TfmScopeWindow::LevelMarkerClick(Qt::MouseButton button, double y, const QS
     }
     lbData->show();
     SetStatusText(caption + QStringLiteral(" = ") + Formatted(FormatY, value(y)));
+}
+
+void TfmScopeWindow::SingleTraceMouseUp(Qt::MouseButton button, int px, int py)
+{
+    if (bb0->isHidden())
+        return;
+    if (sbMarker->isChecked())
+        LevelMarkerClick(button, PlotY(py), Plot0->LeftAxis()->Caption());
+    else
+        SingleTraceTimeClick(button, px);
+}
+
+void TfmScopeWindow::ShowDirectionReply(QComboBox *list, const QString &reply)
+{
+    list->setCurrentIndex(reply.startsWith(QLatin1Char('D'))   ? 1
+                          : reply.startsWith(QLatin1Char('U')) ? 0
+                                                               : -1);
 }
 
 void TfmScopeWindow::SingleTraceTimeClick(Qt::MouseButton button, int px)

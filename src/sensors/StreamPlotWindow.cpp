@@ -12,33 +12,17 @@
 
 tStreamPlotWindow::tStreamPlotWindow(QWidget *parent) : TfmDatMeasureMDI(parent)
 {
-    Plot0 = new XYPlot(this);
-    Plot0->setObjectName(QStringLiteral("Plot0"));
-    Plot0->SetZoomModifiers(Qt::AltModifier);
-    for (PlotAxis *axis : {Plot0->LeftAxis(), Plot0->BottomAxis()}) {
-        axis->SetTicks(11);
-        axis->SetLabelFormat(QStringLiteral("###0.##"));
-        axis->SetGridVisible(true);
-    }
+    Plot0 = NewMeasurePlot(this, true);
     Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
     Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
     ClientLayout()->addWidget(Plot0, 1);
-    Line0 = new XYLine(Plot0);
-    Line0->setObjectName(QStringLiteral("Line0"));
-    Line0->SetPenColor(PlotColors::Red);
-    Line0->SetPenWidth(2);
-    LineMarker0 = NewPlotMarker(Plot0, "LineMarker0", LineMarker::Vertical, PlotColors::Yellow);
-    LineMarker0->SetDrawnAfterSeries(true);
-    StaticMarker0 = NewPlotMarker(Plot0, "StaticMarker0", LineMarker::Vertical, PlotColors::Lime);
+    Line0 = NewMeasureLine(Plot0);
+    NewPointMarkers(Plot0, LineMarker0, StaticMarker0);
 
-    lbData = new QLabel(cbMDI);
-    lbData->setObjectName(QStringLiteral("lbData"));
-    lbData->hide();
+    lbData = NewReadoutLabel(cbMDI);
     AddToControlBar(lbData);
-    bb0 = new QPushButton(QStringLiteral(">>"), Plot0);
-    bb0->setObjectName(QStringLiteral("bb0"));
+    bb0 = NewTableButton(Plot0);
     bb0->setToolTip(QStringLiteral("Передать точку в таблицу"));
-    bb0->setFixedSize(32, 24);
     bb0->hide();
     Marks = new tMarkedPlot(*this, {Plot0, Line0, LineMarker0, StaticMarker0, lbData, bb0});
 
@@ -53,18 +37,6 @@ void tStreamPlotWindow::SetActionsEnabled(bool on)
 {
     for (QAction *action : findChildren<QAction *>())
         action->setEnabled(on);
-}
-
-void tStreamPlotWindow::SetXRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetXRange(min, max);
-    Plot0->BottomAxis()->SetMinMax(MinX, MaxX);
-}
-
-void tStreamPlotWindow::SetYRange(double min, double max)
-{
-    TfmDatMeasureMDI::SetYRange(min, max);
-    Plot0->LeftAxis()->SetMinMax(MinY, MaxY);
 }
 
 void tStreamPlotWindow::OnGetMinValue(const QString &, const QString &reply, bool &handled)

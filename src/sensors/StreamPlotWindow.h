@@ -28,8 +28,6 @@ public:
     QPushButton *bb0 = nullptr;   // point to the processing table; shown while idle
     tMarkedPlot *Marks = nullptr; // readouts and placing of LineMarker0 and StaticMarker0
 
-    void SetXRange(double min, double max) override;
-    void SetYRange(double min, double max) override;
     // The sensor's limit, trimmed and with either separator; a reply that is no number
     // raises the conversion error and leaves the range.
     void OnGetMinValue(const QString &command, const QString &reply, bool &handled) override;

@@ -151,3 +151,37 @@ QString TfmSweepScope::SweepRow(int i) const
     }
     return row;
 }
+
+void TfmSweepScope::AskSweepState(bool inputQueries)
+{
+    const std::pair<const char *, int> queries[] = {
+        {"MIN_VALUE0=?", 39},   {"MAX_VALUE0=?", 39},   {"MIN_VALUE1=?", 39},  {"MAX_VALUE1=?", 39},
+        {"HISTORY_SIZE=?", 39}, {"START_CHANNEL=?", 1}, {"START_LEVEL=?", 39}, {"DIRECTION=?", 1},
+        {"MIN_FREQ=?", 39},     {"MAX_FREQ=?", 39},     {"FREQ=?", 39}};
+    for (const auto &[command, size] : queries)
+        SendCommand(QString::fromLatin1(command), size);
+    if (inputQueries)
+        for (const char *command : {"CHANNEL0=?", "CHANNEL1=?"})
+            SendCommand(QString::fromLatin1(command), 1);
+    const std::pair<const char *, int> again[] = {{"PACKET_SIZE=?", 39},
+                                                  {"HISTORY_SIZE=?", 39},
+                                                  {"START_CHANNEL=?", 1},
+                                                  {"START_LEVEL=?", 39},
+                                                  {"CHANNELS=?", 1}};
+    for (const auto &[command, size] : again)
+        SendCommand(QString::fromLatin1(command), size);
+}
+
+void TfmSweepScope::SendSweepLayout()
+{
+    for (const char *command : {"CHANNELS=3", "PACKET_SIZE=101", "START_CHANNEL=N", "HISTORY_SIZE=0"})
+        SendCommand(QString::fromLatin1(command), 0);
+}
+
+void TfmSweepScope::EndSweepRun()
+{
+    EndRun();
+    StaticMarker0->SetPosition(TriggerTime());
+    StaticMarker0->SetTag(HistorySize);
+    StaticMarker0->SetVisible(true);
+}

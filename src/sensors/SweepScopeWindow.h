@@ -48,6 +48,14 @@ protected:
     // The work's sweep and trigger choices (mode, time per division, trigger channel, level,
     // edge and position) into the settings dialog.
     void ApplyWorkTrigger(const tNameValueList &params);
+    // Asks the sensor for its channel limits, sweep, trigger and sampling state; the
+    // per-input queries "CHANNEL0=?" and "CHANNEL1=?" go along where the sensor has them.
+    void AskSweepState(bool inputQueries);
+    // The sweep layout both channels are read in: three channels, 101 samples a packet,
+    // started by no channel, no history.
+    void SendSweepLayout();
+    // The end of a run: the reference marker on the trigger.
+    void EndSweepRun();
     // A click with the level markers off: the right button sets the reference time marker, the
     // left one the time marker with both channels' values read off at it.
     void TimeMarkerClick(Qt::MouseButton button, int px);

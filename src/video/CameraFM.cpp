@@ -120,11 +120,7 @@ void TfmCamera::buildActions()
     acProcessInfo = action("acProcessInfo", "&Информация о файле...", "Вывести информацию об открытом файле");
 
     acActionsMove = action("acActionsMove", "&Выделение...", "Выделяет и перемещает выделенный объект");
-    acFiguresPoint = action("acFiguresPoint", "&Точка", "Добавляет точку к изображению");
-    acFiguresLine = action("acFiguresLine", "&Отрезок", "Добавляет отрезок к изображению");
-    acFiguresAngle = action("acFiguresAngle", "&Угол", "Добавляет угол к изображению");
-    acFiguresCircle = action("acFiguresCircle", "&Окружность", "Добавляет окружность к изображению");
-    acFiguresAxis = action("acFiguresAxis", "acFiguresAxis", "Добавляет оси координат к изображению");
+    NewMarkFigureActions(this, acFiguresPoint, acFiguresLine, acFiguresAngle, acFiguresCircle, acFiguresAxis);
     acActionsPin = action("acActionsPin", "acFixTool", "Фиксирует текущий инструмент ");
     acActionsPin->setCheckable(true);
     acFiguresRuler =
@@ -184,21 +180,10 @@ void TfmCamera::buildForm()
     fileLayout->addWidget(pbNavigate);
     fileLayout->addWidget(tbViewControl);
 
-    lvPoints = new MarkListView(MarkKind::Point);
-    lvLines = new MarkListView(MarkKind::Line);
-    lvAngles = new MarkListView(MarkKind::Angle);
-    lvCircle = new MarkListView(MarkKind::Circle);
-    lvPoints->setObjectName(QStringLiteral("lvPoints"));
-    lvLines->setObjectName(QStringLiteral("lvLines"));
-    lvAngles->setObjectName(QStringLiteral("lvAngles"));
-    lvCircle->setObjectName(QStringLiteral("lvCircle"));
     pcFile = new QTabWidget;
     pcFile->setObjectName(QStringLiteral("pcFile"));
     pcFile->setTabPosition(QTabWidget::South);
-    pcFile->addTab(lvPoints, QStringLiteral("&Точки"));
-    pcFile->addTab(lvLines, QStringLiteral("&Отрезки"));
-    pcFile->addTab(lvAngles, QStringLiteral("&Углы"));
-    pcFile->addTab(lvCircle, QStringLiteral("О&кружности"));
+    m_pages.Build(pcFile, lvPoints, lvLines, lvAngles, lvCircle);
     tbProcess = new QToolBar;
     tbProcess->setObjectName(QStringLiteral("tbProcess"));
     tbProcess->addActions({acActionsMove, acActionsPin});

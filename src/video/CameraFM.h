@@ -9,6 +9,7 @@
 #include "video/FramePlayer.h"
 #include "video/MarkEditor.h"
 #include "video/MarkListView.h"
+#include "video/MarkPages.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -182,13 +183,8 @@ private:
     void addDefaultAxes();
 
     // Marks.
-    void chooseTool(MarkTool tool);
     void click(int x, int y);
     void repaintBox();
-    void refreshLists();
-    MarkListView *listOf(MarkKind kind) const;
-    void scaleLength();
-    void deleteSelected();
     void clearList();
     void exportList();
 
@@ -197,11 +193,11 @@ private:
     TfmVideoCompress *m_compress;
     QActionGroup *m_tools;
     MarkEditor m_editor;
+    MarkPages m_pages{m_editor};
     QString m_fileName;
     bool m_constructing = true;
     QPointer<QLabel> m_photoTarget;
     int m_playBackTarget = 0;
-    int m_shownTab = 0;
     bool m_closing = false;
     tCameraProcessTarget *m_target = nullptr; // while sending to processing
 };

@@ -22,7 +22,10 @@ using Mode = FramePlayer::Mode;
 void TfmCamera::wireMarks()
 {
     m_tools = GroupMarkTools(this, acActionsMove, acFiguresPoint, acFiguresLine, acFiguresAngle,
-                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) { chooseTool(tool); });
+                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) {
+                                 m_pages.ChooseTool(tool);
+                                 repaintBox();
+                             });
 
     Image1->PaintMarks = [this](QPainter &canvas) {
         const int frame = isOpen() ? int(m_player->Position()) : 0;
@@ -31,29 +34,16 @@ void TfmCamera::wireMarks()
                        [all, frame](const tGraphicObject &mark) { return all || mark.Frame == frame; });
     };
     connect(Image1, &MarkPicture::Clicked, this, &TfmCamera::click);
-    connect(Image1, &MarkPicture::Pressed, this, [this](int x, int y) {
-        if (acActionsMove->isChecked()) {
-            m_editor.Press(x, y);
-            repaintBox();
-        }
-    });
-    connect(Image1, &MarkPicture::Moved, this, [this](int x, int y) {
-        if (mode() == Mode::Playing)
-            return;
-        if (m_editor.Move(x, y))
-            tmUpdate.start();
-        repaintBox();
-    });
-    connect(Image1, &MarkPicture::Released, this, [this] { m_editor.Release(); });
+    FollowMarkDrags(
+        this, Image1, m_editor, acActionsMove, tmUpdate, [this] { return mode() == Mode::Playing; },
+        [this] { repaintBox(); }, [this] { m_pages.RefreshAll(); });
     connect(Image1, &MarkPicture::Left, this, [this] { m_editor.Release(); });
-    connect(&tmUpdate, &QTimer::timeout, this, [this] {
-        refreshLists();
-        if (!m_editor.Dragging())
-            tmUpdate.stop();
-    });
 
-    connect(acFiguresRuler, &QAction::triggered, this, &TfmCamera::scaleLength);
-    connect(acActionsDelete, &QAction::triggered, this, &TfmCamera::deleteSelected);
+    connect(acFiguresRuler, &QAction::triggered, this, [this] { m_pages.AskScaleLength(this); });
+    connect(acActionsDelete, &QAction::triggered, this, [this] {
+        if (m_pages.DeleteSelected(this))
+            repaintBox();
+    });
     connect(acActionClear, &QAction::triggered, this, &TfmCamera::clearList);
     connect(acActionsHide, &QAction::triggered, this, &TfmCamera::repaintBox);
     connect(acActionsColor, &QAction::triggered, this, [this] {
@@ -62,11 +52,7 @@ void TfmCamera::wireMarks()
     });
     connect(acActionsExport, &QAction::triggered, this, &TfmCamera::exportList);
     connect(acActionProcess, &QAction::triggered, this, &TfmCamera::SendToProcessing);
-    connect(pcFile, &QTabWidget::currentChanged, this, [this](int index) {
-        ClearPageSelection(pcFile, m_shownTab);
-        m_shownTab = index;
-        UpdateActions();
-    });
+    m_pages.FollowPages(this, [this] { UpdateActions(); });
     for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle}) {
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] {
             // A mark is highlighted while its row is selected.
@@ -78,14 +64,9 @@ void TfmCamera::wireMarks()
     }
 }
 
-MarkListView *TfmCamera::listOf(MarkKind kind) const
-{
-    return ListOfKind(kind, lvPoints, lvLines, lvAngles, lvCircle);
-}
-
 MarkListView *TfmCamera::GetActiveListView() const
 {
-    return qobject_cast<MarkListView *>(pcFile->currentWidget());
+    return m_pages.Active();
 }
 
 void TfmCamera::UpdateListView(MarkListView *list)
@@ -93,24 +74,10 @@ void TfmCamera::UpdateListView(MarkListView *list)
     list->UpdateListView(m_editor.Axes());
 }
 
-void TfmCamera::refreshLists()
-{
-    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle})
-        UpdateListView(list);
-}
-
 void TfmCamera::repaintBox()
 {
     Image1->Box()->update();
     UpdateActions();
-}
-
-void TfmCamera::chooseTool(MarkTool tool)
-{
-    m_editor.ChooseTool(tool);
-    if (MarkListView *list = ListOfTool(tool, lvPoints, lvLines, lvAngles, lvCircle))
-        pcFile->setCurrentWidget(list);
-    repaintBox();
 }
 
 void TfmCamera::click(int x, int y)
@@ -127,26 +94,11 @@ void TfmCamera::click(int x, int y)
             mark->Frame = 0;
             mark->Time = 0;
         }
-        MarkKind kind;
-        if (MarkListView::KindOf(*mark, kind))
-            listOf(kind)->AddMark(mark, m_editor.Axes());
+        m_pages.AddMark(mark);
         if (!acActionsPin->isChecked() && !acActionsMove->isChecked())
             execute(acActionsMove);
     }
     repaintBox();
-}
-
-void TfmCamera::scaleLength()
-{
-    tAxis *axes = m_editor.Axes();
-    if (axes && AskScaleLength(this, *axes))
-        refreshLists();
-}
-
-void TfmCamera::deleteSelected()
-{
-    if (DeleteSelectedMark(this, GetActiveListView(), m_editor))
-        repaintBox();
 }
 
 void TfmCamera::clearList()

@@ -35,11 +35,7 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     tbProcess->setToolButtonStyle(Qt::ToolButtonTextOnly);
     acActionsMove = action("acActionsMove", "&Выделение...", "Выделяет и перемещает выделенный объект");
     acActionsPin = action("acActionsPin", "acFixTool", "Фиксирует текущий инструмент ");
-    acFiguresPoint = action("acFiguresPoint", "&Точка", "Добавляет точку к изображению");
-    acFiguresLine = action("acFiguresLine", "&Отрезок", "Добавляет отрезок к изображению");
-    acFiguresAngle = action("acFiguresAngle", "&Угол", "Добавляет угол к изображению");
-    acFiguresCircle = action("acFiguresCircle", "&Окружность", "Добавляет окружность к изображению");
-    acFiguresAxis = action("acFiguresAxis", "acFiguresAxis", "Добавляет оси координат к изображению");
+    NewMarkFigureActions(this, acFiguresPoint, acFiguresLine, acFiguresAngle, acFiguresCircle, acFiguresAxis);
     acFiguresRuler =
         action("acFiguresRuler", "&Масштабный отрезок", "Устанавливает длину масштабного отрезка");
     acActionsDelete = action("acActionsDelete", "&Удалить", "Удаляет выделенный объект");
@@ -54,7 +50,10 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     acActionsHide->setCheckable(true);
     acActionsHide->setVisible(false);
     m_tools = GroupMarkTools(this, acActionsMove, acFiguresPoint, acFiguresLine, acFiguresAngle,
-                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) { chooseTool(tool); });
+                             acFiguresCircle, acFiguresAxis, [this](MarkTool tool) {
+                                 m_pages.ChooseTool(tool);
+                                 repaintBox();
+                             });
     tbProcess->addActions({acActionsMove, acActionsPin});
     tbProcess->addSeparator();
     tbProcess->addActions({acFiguresPoint, acFiguresLine, acFiguresAngle, acFiguresCircle});
@@ -83,18 +82,7 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
 
     pcFile = new QTabWidget;
     pcFile->setObjectName(QStringLiteral("pcFile"));
-    lvPoints = new MarkListView(MarkKind::Point);
-    lvLines = new MarkListView(MarkKind::Line);
-    lvAngles = new MarkListView(MarkKind::Angle);
-    lvCircle = new MarkListView(MarkKind::Circle);
-    lvPoints->setObjectName(QStringLiteral("lvPoints"));
-    lvLines->setObjectName(QStringLiteral("lvLines"));
-    lvAngles->setObjectName(QStringLiteral("lvAngles"));
-    lvCircle->setObjectName(QStringLiteral("lvCircle"));
-    pcFile->addTab(lvPoints, QStringLiteral("&Точки"));
-    pcFile->addTab(lvLines, QStringLiteral("&Отрезки"));
-    pcFile->addTab(lvAngles, QStringLiteral("&Углы"));
-    pcFile->addTab(lvCircle, QStringLiteral("О&кружности"));
+    m_pages.Build(pcFile, lvPoints, lvLines, lvAngles, lvCircle);
 
     slMain = new QSplitter(Qt::Horizontal);
     slMain->setObjectName(QStringLiteral("slMain"));
@@ -110,26 +98,11 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
     layout->addWidget(slMain, 1);
 
     tmUpdate.setInterval(100);
-    connect(&tmUpdate, &QTimer::timeout, this, [this] {
-        refreshLists();
-        if (!m_editor.Dragging())
-            tmUpdate.stop();
-    });
-
     imImage->PaintMarks = [this](QPainter &canvas) { m_editor.Paint(canvas, cdMain); };
     connect(imImage, &MarkPicture::Clicked, this, &TfmImgProcess::click);
-    connect(imImage, &MarkPicture::Pressed, this, [this](int x, int y) {
-        if (acActionsMove->isChecked()) {
-            m_editor.Press(x, y);
-            repaintBox();
-        }
-    });
-    connect(imImage, &MarkPicture::Moved, this, [this](int x, int y) {
-        if (m_editor.Move(x, y))
-            tmUpdate.start();
-        repaintBox();
-    });
-    connect(imImage, &MarkPicture::Released, this, [this] { m_editor.Release(); });
+    FollowMarkDrags(
+        this, imImage, m_editor, acActionsMove, tmUpdate, {}, [this] { repaintBox(); },
+        [this] { m_pages.RefreshAll(); });
     connect(imImage, &MarkPicture::Left, this, [this] {
         m_editor.Release();
         repaintBox();
@@ -139,8 +112,11 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
         repaintBox();
     });
 
-    connect(acFiguresRuler, &QAction::triggered, this, &TfmImgProcess::scaleLength);
-    connect(acActionsDelete, &QAction::triggered, this, &TfmImgProcess::deleteSelected);
+    connect(acFiguresRuler, &QAction::triggered, this, [this] { m_pages.AskScaleLength(this); });
+    connect(acActionsDelete, &QAction::triggered, this, [this] {
+        if (m_pages.DeleteSelected(this))
+            repaintBox();
+    });
     connect(acActionsHide, &QAction::triggered, this, &TfmImgProcess::repaintBox);
     connect(acActionsColor, &QAction::triggered, this, [this] {
         if (AskMarkColor(this, cdMain))
@@ -150,11 +126,7 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
             [this] { QApplication::clipboard()->setImage(imImage->Picture()); });
     connect(acCopyToFile, &QAction::triggered, this, &TfmImgProcess::saveToFile);
     connect(btnOK, &QPushButton::clicked, this, &TfmImgProcess::okClicked);
-    connect(pcFile, &QTabWidget::currentChanged, this, [this](int index) {
-        ClearPageSelection(pcFile, m_shownTab);
-        m_shownTab = index;
-        updateActions();
-    });
+    m_pages.FollowPages(this, [this] { updateActions(); });
     for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle}) {
         connect(list, &QTreeWidget::itemSelectionChanged, this, &TfmImgProcess::updateActions);
         connect(list, &QTreeWidget::itemClicked, this, [this, list](QTreeWidgetItem *item) {
@@ -205,12 +177,6 @@ void TfmImgProcess::RefreshList(MarkListView *list)
     list->UpdateListView(m_editor.Axes());
 }
 
-void TfmImgProcess::refreshLists()
-{
-    for (MarkListView *list : {lvPoints, lvLines, lvAngles, lvCircle})
-        RefreshList(list);
-}
-
 void TfmImgProcess::repaintBox()
 {
     imImage->Box()->update();
@@ -223,30 +189,12 @@ void TfmImgProcess::showEvent(QShowEvent *event)
     repaintBox();
 }
 
-MarkListView *TfmImgProcess::activeList() const
-{
-    return qobject_cast<MarkListView *>(pcFile->currentWidget());
-}
-
-MarkListView *TfmImgProcess::listOf(MarkKind kind) const
-{
-    return ListOfKind(kind, lvPoints, lvLines, lvAngles, lvCircle);
-}
-
 void TfmImgProcess::updateActions()
 {
     acFiguresRuler->setEnabled(m_editor.Axes() != nullptr);
-    const MarkListView *list = activeList();
+    const MarkListView *list = m_pages.Active();
     acActionsDelete->setEnabled(list && !list->selectedItems().isEmpty());
     acActionsHide->setEnabled(m_editor.Marks().size() > 1);
-}
-
-void TfmImgProcess::chooseTool(MarkTool tool)
-{
-    m_editor.ChooseTool(tool);
-    if (MarkListView *list = ListOfTool(tool, lvPoints, lvLines, lvAngles, lvCircle))
-        pcFile->setCurrentWidget(list);
-    repaintBox();
 }
 
 void TfmImgProcess::click(int x, int y)
@@ -255,28 +203,12 @@ void TfmImgProcess::click(int x, int y)
     if (mark) {
         mark->Frame = 0;
         mark->Time = 0;
-        MarkKind kind;
-        if (MarkListView::KindOf(*mark, kind))
-            listOf(kind)->AddMark(mark, m_editor.Axes());
-        else
-            refreshLists(); // new axes: every row against them
+        if (!m_pages.AddMark(mark))
+            m_pages.RefreshAll(); // new axes: every row against them
         if (!acActionsPin->isChecked() && !acActionsMove->isChecked())
             acActionsMove->trigger();
     }
     repaintBox();
-}
-
-void TfmImgProcess::scaleLength()
-{
-    tAxis *axes = m_editor.Axes();
-    if (axes && AskScaleLength(this, *axes))
-        refreshLists();
-}
-
-void TfmImgProcess::deleteSelected()
-{
-    if (DeleteSelectedMark(this, activeList(), m_editor))
-        repaintBox();
 }
 
 void TfmImgProcess::saveToFile()

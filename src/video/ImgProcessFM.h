@@ -5,6 +5,7 @@
 // Every mark here has frame 0 and time 0.
 #include "video/MarkEditor.h"
 #include "video/MarkListView.h"
+#include "video/MarkPages.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -63,19 +64,13 @@ protected:
 
 private:
     QAction *action(const char *name, const QString &caption, const QString &hint);
-    void chooseTool(MarkTool tool);
-    void refreshLists();
     void repaintBox();
     void updateActions();
-    MarkListView *activeList() const;
-    MarkListView *listOf(MarkKind kind) const;
     void click(int x, int y);
-    void scaleLength();
-    void deleteSelected();
     void saveToFile();
     void okClicked();
 
     MarkEditor m_editor;
+    MarkPages m_pages{m_editor};
     QActionGroup *m_tools;
-    int m_shownTab = 0;
 };

@@ -5,12 +5,14 @@
 #include "platform/NumberFormat.h"
 #include "platform/widgets/MessageBox.h"
 #include "video/MarkListView.h"
+#include "video/MarkPicture.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QTabWidget>
+#include <QTimer>
 
 QAction *MarkWindowAction(QObject *owner, const char *name, const QString &caption, const QString &hint)
 {
@@ -19,6 +21,46 @@ QAction *MarkWindowAction(QObject *owner, const char *name, const QString &capti
     a->setToolTip(hint);
     a->setStatusTip(hint);
     return a;
+}
+
+void NewMarkFigureActions(QObject *owner, QAction *&point, QAction *&line, QAction *&angle, QAction *&circle,
+                          QAction *&axis)
+{
+    point = MarkWindowAction(owner, "acFiguresPoint", QStringLiteral("&Точка"),
+                             QStringLiteral("Добавляет точку к изображению"));
+    line = MarkWindowAction(owner, "acFiguresLine", QStringLiteral("&Отрезок"),
+                            QStringLiteral("Добавляет отрезок к изображению"));
+    angle = MarkWindowAction(owner, "acFiguresAngle", QStringLiteral("&Угол"),
+                             QStringLiteral("Добавляет угол к изображению"));
+    circle = MarkWindowAction(owner, "acFiguresCircle", QStringLiteral("&Окружность"),
+                              QStringLiteral("Добавляет окружность к изображению"));
+    axis = MarkWindowAction(owner, "acFiguresAxis", QStringLiteral("acFiguresAxis"),
+                            QStringLiteral("Добавляет оси координат к изображению"));
+}
+
+void FollowMarkDrags(QObject *owner, MarkPicture *picture, MarkEditor &editor, QAction *move, QTimer &refresh,
+                     const std::function<bool()> &frozen, const std::function<void()> &repaint,
+                     const std::function<void()> &refreshLists)
+{
+    QObject::connect(picture, &MarkPicture::Pressed, owner, [&editor, move, repaint](int x, int y) {
+        if (move->isChecked()) {
+            editor.Press(x, y);
+            repaint();
+        }
+    });
+    QObject::connect(picture, &MarkPicture::Moved, owner, [&editor, &refresh, frozen, repaint](int x, int y) {
+        if (frozen && frozen())
+            return;
+        if (editor.Move(x, y))
+            refresh.start();
+        repaint();
+    });
+    QObject::connect(picture, &MarkPicture::Released, owner, [&editor] { editor.Release(); });
+    QObject::connect(&refresh, &QTimer::timeout, owner, [&editor, &refresh, refreshLists] {
+        refreshLists();
+        if (!editor.Dragging())
+            refresh.stop();
+    });
 }
 
 MarkListView *ListOfTool(MarkTool tool, MarkListView *points, MarkListView *lines, MarkListView *angles,

@@ -6,17 +6,31 @@
 #include <functional>
 
 class MarkListView;
+class MarkPicture;
 class QAction;
 class QActionGroup;
 class QColor;
 class QObject;
 class QTabWidget;
+class QTimer;
 class QWidget;
 class tAxis;
 enum class MarkKind;
 
 // An action of a window's tool bar or menu, its hint shown as tool tip and status tip.
 QAction *MarkWindowAction(QObject *owner, const char *name, const QString &caption, const QString &hint);
+
+// The actions of the drawing tools that add marks, made in this order.
+void NewMarkFigureActions(QObject *owner, QAction *&point, QAction *&line, QAction *&angle, QAction *&circle,
+                          QAction *&axis);
+
+// The editor follows the mouse on the picture: a press takes the mark under it while `move`
+// is checked, a move drags it (unless `frozen` says the picture is not to be edited now) and
+// starts `refresh`, whose ticks run `refreshLists` until the drag has ended; a release ends
+// the drag. `repaint` after a press and a move.
+void FollowMarkDrags(QObject *owner, MarkPicture *picture, MarkEditor &editor, QAction *move, QTimer &refresh,
+                     const std::function<bool()> &frozen, const std::function<void()> &repaint,
+                     const std::function<void()> &refreshLists);
 
 // The result list a drawing tool fills; null for the tools whose marks are not listed.
 MarkListView *ListOfTool(MarkTool tool, MarkListView *points, MarkListView *lines, MarkListView *angles,
