@@ -5,6 +5,7 @@
 #include "generator/GeneratorFM.h"
 #include "platform/SingleInstance.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/QtDialogLanguage.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -66,6 +67,7 @@ int run(SingleInstance &instance)
 int GeneratorMain()
 {
     QApplication::setApplicationName(QStringLiteral("Generator"));
+    InstallQtDialogLanguage();
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Tahoma"));
     QApplication::setFont(font);

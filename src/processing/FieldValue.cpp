@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "platform/NumberFormat.h"
+#include "platform/RegionalDates.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -99,7 +100,10 @@ QVariant FieldValueFromText(const FieldDef &def, const QString &text)
         return number;
     }
     case FieldType::DateTime: {
-        QDateTime value = QLocale::system().toDateTime(text.trimmed(), QLocale::ShortFormat);
+        QDateTime value = DateTimeFromText(text);
+        // Tables written with the system's own short format still read back.
+        if (!value.isValid())
+            value = QLocale::system().toDateTime(text.trimmed(), QLocale::ShortFormat);
         if (!value.isValid())
             value = QDateTime::fromString(text.trimmed(), Qt::ISODate);
         if (!value.isValid())
@@ -124,7 +128,7 @@ QString FieldText(const FieldDef &def, const QVariant &value)
     case FieldType::AutoInc:
         return QString::number(value.toInt());
     case FieldType::DateTime:
-        return QLocale::system().toString(value.toDateTime(), QLocale::ShortFormat);
+        return DateTimeText(value.toDateTime());
     case FieldType::Blob:
         return QStringLiteral("(BLOB)");
     default:

@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/QtDialogLanguage.h"
 #include "shell/DriverWarnings.h"
 #include "shell/MainFM.h"
 #include "shell/ShellIcons.h"
@@ -113,6 +114,7 @@ void PrepareApplication()
     // captions are shown exactly as they are.
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
     QApplication::setWindowIcon(ApplicationIcon());
+    InstallQtDialogLanguage();
     InstallDriverWarningHandlers();
 }
 

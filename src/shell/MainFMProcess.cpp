@@ -125,7 +125,10 @@ void TfmMain::ApplyExperiment()
     for (int i = 0; i < lines; ++i) {
         if (TfmMeasureMDI *window = FindMeasureWindow(i))
             window->UnbindSensor();
-        lvSensors->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        // A port where no sensor answers has no window to open and nothing to ask.
+        QTreeWidgetItem *line = lvSensors->topLevelItem(i);
+        if (line->flags().testFlag(Qt::ItemIsUserCheckable))
+            line->setCheckState(0, Qt::Checked);
     }
     acWindowTileHorizontalExecute();
 

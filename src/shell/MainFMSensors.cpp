@@ -93,8 +93,15 @@ void TfmMain::lvSensorsChange(QTreeWidgetItem *line, int column)
     if (column != 0)
         return;
     const int state = line->checkState(0);
-    if (line->data(0, kStateRole).toInt() == state)
+    const int before = line->data(0, kStateRole).toInt();
+    if (before == state)
         return; // a text changed, not the tick
+    // A port where no sensor answers is never ticked, whoever asks: a window there would
+    // only send commands to an empty port. Clearing stays possible.
+    if (state == Qt::Checked && !sensorAnswers(line->text(1))) {
+        line->setCheckState(0, Qt::CheckState(before));
+        return;
+    }
     line->setData(0, kStateRole, state);
     if (m_devices.empty() || line->text(1).isEmpty() || !m_sensorWindows)
         return;

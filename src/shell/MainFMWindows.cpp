@@ -22,6 +22,8 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -80,7 +82,14 @@ void TfmMain::acWindowCloseAllExecute()
 
 void TfmMain::acHelpContentExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFileWithExtension(QStringLiteral(".hlp"))));
+    // The user pressed F1 and must see why no help appears.
+    const QString path = ProgramFileWithExtension(QStringLiteral(".hlp"));
+    if (!QFileInfo(path).isFile())
+        ShowError(this, QStringLiteral("Файл справки \"%1\" не найден.").arg(QDir::toNativeSeparators(path)));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowError(
+            this,
+            QStringLiteral("Не удается открыть файл справки \"%1\".").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfmMain::acHelpAboutExecute()

@@ -4,6 +4,7 @@
 #include "core/LogFile.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/ProgramPath.h"
+#include "platform/RegionalDates.h"
 #include "platform/SmallFile.h"
 #include "platform/TextCodec.h"
 #include "platform/plot/XYPlot.h"
@@ -20,7 +21,6 @@
 #include <QDate>
 #include <QEvent>
 #include <QFile>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -123,8 +123,7 @@ void TfmReport::loadTemplate()
         editor->setPlainText(FromCp1251(bytes));
     TfrReport::ReplacePlaceholder(editor, QStringLiteral("%EXPERIMENT%"), ExperimentName);
     TfrReport::ReplacePlaceholder(editor, QStringLiteral("%USER%"), dmMain ? dmMain->GetUser() : QString());
-    TfrReport::ReplacePlaceholder(editor, QStringLiteral("%DATE%"),
-                                  QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    TfrReport::ReplacePlaceholder(editor, QStringLiteral("%DATE%"), ShortDateText(QDate::currentDate()));
     // A freshly filled template is no change of the user's.
     editor->document()->setModified(false);
     frReport1->EditorSelectionChange();

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
+#include <algorithm>
 #include <map>
 
 namespace
@@ -94,6 +95,22 @@ void closeQuietly(TfmMeasureMDI *window)
     window->Tag = -3;
 }
 
+// Shows a new sub-window at the size its form was made with, widened to show its whole
+// tool bar where the area has room. Left alone, the frame would take its size hint: the
+// tool bar and no room for the plot.
+void showAtFormSize(QMdiSubWindow *frame, QWidget *form, const QSize &formSize, int areaWidth)
+{
+    // Sized before it shows, so that no part of the form is ever laid out without room.
+    const auto chrome = [frame] { return frame->size() - frame->contentsRect().size(); };
+    QSize size = formSize.expandedTo(form->minimumSizeHint());
+    size.setWidth(std::max(size.width(), std::min(form->sizeHint().width(), areaWidth - chrome().width())));
+    frame->resize(size + chrome());
+    frame->show();
+    // The style may give the shown frame other borders.
+    if (form->size() != size)
+        frame->resize(size + chrome());
+}
+
 } // namespace
 
 void RegisterMeasureWindowClass(const QString &className, MeasureWindowCreator creator)
@@ -150,8 +167,9 @@ TfmMeasureMDI *WindowFactory::CreateMeasureWindow(TfmMain &main, QTreeWidgetItem
             return std::nullopt;
         return HubDeviceFacts{device->GetName(), device->GetPortCount(true), device->IsMeasuring()};
     });
-    QMdiSubWindow *frame = main.MdiArea()->addSubWindow(window);
-    frame->show();
+    const QSize formSize = window->size();
+    showAtFormSize(main.MdiArea()->addSubWindow(window), window, formSize,
+                   main.MdiArea()->viewport()->width());
     window->Init();
     return window;
 }

@@ -207,6 +207,20 @@ TEST(MainWindow, ShowingStartsTheClockAndTheStartUpTimer)
     EXPECT_EQ(BoxRecorder::boxes().first().text, LoadStr(10001));
 }
 
+// F1 without a help file beside the program says so, naming the file it looked for.
+TEST(MainWindow, HelpWithoutItsFileNamesTheMissingFile)
+{
+    TestProgramFolder folder({"UseFTDI=0"});
+    BoxRecorder boxes;
+    TfmMain main;
+    main.Action("acHelpContent")->trigger();
+    ASSERT_EQ(BoxRecorder::boxes().size(), 1);
+    const ShownBox &box = BoxRecorder::boxes().first();
+    EXPECT_TRUE(box.text.contains(folder.path("Veltrin.hlp"))) << box.text.toStdString();
+    EXPECT_EQ(box.caption, LoadStr(Caption::Error));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+}
+
 // Coming back to the program brings its modal window to the front, also one without an
 // owner that another window of the program lies over.
 TEST(MainWindow, ActivationBringsTheModalWindowToTheFront)

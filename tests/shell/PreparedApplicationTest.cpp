@@ -7,7 +7,11 @@
 #include "core/FTDILibrary.h"
 #include "core/LogFile.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/widgets/QtDialogLanguage.h"
 #include "shell/Application.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
 
 // Restores what PrepareApplication changes in the test program.
 class PreparedApplication : public ::testing::Test
@@ -16,6 +20,7 @@ protected:
     void SetUp() override { PrepareApplication(); }
     void TearDown() override
     {
+        RemoveQtDialogLanguage();
         tFTDILibrary::SetWarningHandler(nullptr);
         tBLELibrary::SetWarningHandler(nullptr);
         tFTDILibrary::Release();
@@ -74,4 +79,16 @@ TEST_F(PreparedApplication, DriverTablesThatCannotBindShowTheWarningBox)
         EXPECT_EQ(box.icon, QMessageBox::Warning);
         EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
+}
+
+// Qt's own texts read in the program's language, and its file dialogs are Qt's own, which
+// use them.
+TEST_F(PreparedApplication, StandardButtonsAndDialogsSpeakRussian)
+{
+    EXPECT_TRUE(QApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Отмена"));
 }

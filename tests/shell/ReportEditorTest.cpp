@@ -88,7 +88,10 @@ protected:
 
 TEST_F(ReportEditor, TemplatePlaceholdersAreFilledAsWholeWords)
 {
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The user's short date; without regional settings (the C locale) the Russian one.
+    const QString date = QLocale::system().language() == QLocale::C
+                             ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))
+                             : QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const struct {
         QString text;
         QString expected;
