@@ -89,14 +89,16 @@ inline bool WaitUntil(const std::function<bool()> &condition, int ms)
 }
 
 // Runs `handle` on the next modal window that opens (within `ms`), inside its own loop.
-inline void OnNextModal(std::function<void(QWidget *)> handle, int ms = 10000)
+// The wait is long because a loaded machine may take many seconds to open a file dialog;
+// giving up early would leave that dialog waiting for an answer that never comes.
+inline void OnNextModal(std::function<void(QWidget *)> handle, int ms = 60000)
 {
     auto *timer = new QTimer;
     auto *elapsed = new QElapsedTimer;
     elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, handle] {
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, handle, ms] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && elapsed->elapsed() < 10000)
+        if (!modal && elapsed->elapsed() < ms)
             return;
         timer->stop();
         timer->deleteLater();
@@ -105,7 +107,6 @@ inline void OnNextModal(std::function<void(QWidget *)> handle, int ms = 10000)
             handle(modal);
     });
     timer->start(20);
-    (void)ms;
 }
 
 // A program folder with a settings file, and no system serial ports in the search.
