@@ -3,8 +3,8 @@
 // sensor sends at most 10,000 samples a second (one input at 100 us); the figure shows
 // the margin.
 #include "platform/plot/XYDataSeries.h"
-#include "sensors/GateStream.h"
-#include "sensors/StepSeries.h"
+#include "sensors/gates/GateStream.h"
+#include "sensors/gates/StepSeries.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // time one tick takes, parsing, appending, the status text and the redraw included.
 #include "measure/MeasureHost.h"
 #include "platform/plot/XYPlot.h"
-#include "sensors/N383FM.h"
+#include "sensors/motion/N383FM.h"
 
 #include <QApplication>
 #include <QByteArray>

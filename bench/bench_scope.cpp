@@ -5,10 +5,10 @@
 // figure is the time per sweep against the sweep's own duration; the target is under a
 // tenth of it.
 #include "platform/plot/XYPlot.h"
-#include "sensors/R541FM.h"
-#include "sensors/S941FM.h"
-#include "sensors/S947V2FM.h"
-#include "sensors/SweepAssembler.h"
+#include "sensors/scopes/R541FM.h"
+#include "sensors/scopes/S941FM.h"
+#include "sensors/scopes/S947V2FM.h"
+#include "sensors/scopes/SweepAssembler.h"
 
 #include <QApplication>
 #include <QCheckBox>

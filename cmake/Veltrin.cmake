@@ -1,9 +1,13 @@
-# One static library per source folder, made of every .cpp/.h in that folder, so that
-# adding a unit never needs an edit here.
-#   veltrin_add_library(<target> [DEPS <targets...>] [EXCLUDE <file names...>])
+# One static library per source folder, made of every .cpp/.h in that folder (with RECURSE,
+# also in its sub-folders), so that adding a unit never needs an edit here.
+#   veltrin_add_library(<target> [RECURSE] [DEPS <targets...>] [EXCLUDE <file names...>])
 function(veltrin_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;EXCLUDE" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${excluded}$")
@@ -13,11 +17,16 @@ function(veltrin_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One GoogleTest program per test folder, made of every .cpp in it.
-#   veltrin_add_test(<target> [DEPS <targets...>])
+# One GoogleTest program per test folder, made of every .cpp in it (with RECURSE, also in
+# its sub-folders).
+#   veltrin_add_test(<target> [RECURSE] [DEPS <targets...>])
 function(veltrin_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

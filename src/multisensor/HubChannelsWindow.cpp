@@ -10,8 +10,8 @@
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
-#include "sensors/DrawLegend.h"
-#include "sensors/ModalDialog.h"
+#include "sensors/common/DrawLegend.h"
+#include "sensors/common/ModalDialog.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -11,7 +11,7 @@
 #include "platform/AppMessage.h"
 #include "platform/plot/XYPlot.h"
 #include "platform/widgets/MessageBox.h"
-#include "sensors/ModalDialog.h"
+#include "sensors/common/ModalDialog.h"
 
 #include <QAction>
 #include <QActionGroup>

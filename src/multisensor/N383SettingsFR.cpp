@@ -2,7 +2,7 @@
 
 #include "catalogue/NameValueList.h"
 #include "core/Exceptions.h"
-#include "sensors/MotionTables.h"
+#include "sensors/motion/MotionTables.h"
 
 #include <QComboBox>
 #include <QLabel>

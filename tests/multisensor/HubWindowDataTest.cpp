@@ -3,7 +3,7 @@
 #include "HubRig.h"
 
 #include "platform/NumberFormat.h"
-#include "sensors/ModalDialog.h"
+#include "sensors/common/ModalDialog.h"
 
 #include <QComboBox>
 #include <QIntValidator>

@@ -5,7 +5,7 @@
 
 #include "multisensor/SettingsFM.h"
 #include "multisensor/SettingsFR.h"
-#include "sensors/ModalDialog.h"
+#include "sensors/common/ModalDialog.h"
 
 #include <QAction>
 #include <QActionGroup>

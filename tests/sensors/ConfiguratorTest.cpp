@@ -1,6 +1,6 @@
 // The configurator of every sensor window against an emulated sensor: the fixed key list,
 // the list the sensor names itself, the serial number, and the gain calculator.
-#include "RelayedSensor.h"
+#include "sensors/RelayedSensor.h"
 
 #include "emulator/ConfiguratorModels.h"
 #include "measure/CorrectorFM.h"
@@ -12,11 +12,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdio>
 
 namespace
 {

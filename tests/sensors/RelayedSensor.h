@@ -5,7 +5,7 @@
 // wire. Input boxes and message boxes are answered by the test.
 #include "core/CapturedLog.h"
 #include "emulator/PtyEmulator.h"
-#include "emulator/SingleValueModels.h"
+#include "emulator/sensors/models/SingleValueModels.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/widgets/InputQuery.h"
 #include "shell/MainFM.h"

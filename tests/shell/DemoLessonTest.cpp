@@ -14,7 +14,7 @@
 #include "platform/plot/XYPlot.h"
 #include "processing/ProcessFM.h"
 #include "processing/RecordTable.h"
-#include "sensors/R541FM.h"
+#include "sensors/scopes/R541FM.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactory.h"
 

@@ -4,13 +4,13 @@
 #include "ShellFixture.h"
 
 #include "core/Device.h"
-#include "emulator/GateModels.h"
 #include "emulator/PtyEmulator.h"
+#include "emulator/sensors/gates/GateModels.h"
 #include "platform/plot/XYPlot.h"
-#include "sensors/G147FM.h"
-#include "sensors/G187FM.h"
-#include "sensors/G347FM.h"
-#include "sensors/G348FM.h"
+#include "sensors/gates/G147FM.h"
+#include "sensors/gates/G187FM.h"
+#include "sensors/gates/G347FM.h"
+#include "sensors/gates/G348FM.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactory.h"
 

@@ -4,13 +4,13 @@
 // data pump. Every sweep the window draws must be the one the sensor sent, sample by sample.
 #include "ShellFixture.h"
 
-#include "emulator/OscilloscopeModels.h"
 #include "emulator/PtyEmulator.h"
+#include "emulator/sensors/scopes/OscilloscopeModels.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/XYLine.h"
-#include "sensors/ModalDialog.h"
-#include "sensors/R541FM.h"
-#include "sensors/S941FM.h"
+#include "sensors/common/ModalDialog.h"
+#include "sensors/scopes/R541FM.h"
+#include "sensors/scopes/S941FM.h"
 #include "shell/MainFM.h"
 #include "shell/WindowFactory.h"
 

@@ -2,8 +2,8 @@
 // The printed path is what the program's settings key SerialPorts should name.
 #include "emulator/CalibrationTableModels.h"
 #include "emulator/ClassroomModels.h"
-#include "emulator/OscilloscopeModels.h"
 #include "emulator/PtyEmulator.h"
+#include "emulator/sensors/scopes/OscilloscopeModels.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The emulated motion sensors: the answers that depend on what the sensor was set to, and
 // streams whose values go to channels in a given order (the signal channel, a lagging axis).
-#include "emulator/MotionModels.h"
+#include "emulator/sensors/motion/MotionModels.h"
 #include "emulator/SampleStream.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The emulated oscilloscopes: reply kinds of their commands, settings answered back, and
 // sweeps streamed as channel blocks of known waveforms.
-#include "emulator/OscilloscopeModels.h"
+#include "emulator/sensors/scopes/OscilloscopeModels.h"
 
 #include <gtest/gtest.h>
 

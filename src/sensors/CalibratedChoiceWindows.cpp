@@ -1,3 +1,0 @@
-#include "sensors/CalibratedChoiceWindows.h"
-
-// The window classes are rows of CalibratedChoiceModels; this unit carries their meta-objects.

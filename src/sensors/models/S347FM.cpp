@@ -1,0 +1,77 @@
+#include "sensors/models/S347FM.h"
+
+#include "platform/plot/XYPlot.h"
+
+#include <QToolButton>
+#include <limits>
+
+double NextSyringeAbscissa(int pointCount, double lastX, int averaging, int blockSize)
+{
+    if (pointCount == 0 || blockSize <= 0)
+        return pointCount == 0 ? 0 : lastX;
+    return lastX + averaging * 0.1 / blockSize;
+}
+
+namespace
+{
+const SteppingControls syringeControls{"0", "v", "^", "DOWN", "UP", 50};
+} // namespace
+
+TfmS347::TfmS347(QWidget *parent)
+    : TfmSteppingWindow(*FindModelWindowRow(QStringLiteral("TfmS347")), syringeControls, parent)
+{
+    ToolButton4 = AddToolButton("ToolButton4", QStringLiteral("d"), false);
+    connect(ToolButton4, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton4Click(); }); });
+}
+
+BoundedEntry TfmS347::DiameterEntry()
+{
+    BoundedEntry entry;
+    entry.kind = BoundedEntry::Kind::Real;
+    entry.min = 0;
+    entry.minIncluded = false;
+    entry.max = std::numeric_limits<double>::max();
+    entry.prompt = QStringLiteral("Введите диаметр шприца, мм");
+    entry.rangeMessage = QStringLiteral("Диаметр шприца должен быть больше нуля.");
+    return entry;
+}
+
+void TfmS347::StartMeasure()
+{
+    TfmSteppingWindow::StartMeasure();
+    m_averager.Start(AveragingCount());
+}
+
+void TfmS347::AddData(const std::vector<double> &values, quint8 channel)
+{
+    if (channel != 0)
+        return;
+    for (double mean : m_averager.Add(values)) {
+        const int count = Line0->Count();
+        const double x = NextSyringeAbscissa(count, count ? Line0->X(count - 1) : 0, m_averager.Count(),
+                                             int(values.size()));
+        Line0->AddXY(x, mean);
+        SetStatusText(LeftCaption() + QStringLiteral(" = ") + Formatted(FormatY, mean));
+    }
+    AverageSum = m_averager.Sum();
+    AverageCountdown = m_averager.Missing();
+    if (Line0->Count() == 0)
+        return;
+    const int last = Line0->Count() - 1;
+    FitXAxis(Line0, Line0->X(last));
+    FitYAxis(Line0, Line0->Y(last));
+}
+
+void TfmS347::ToolButton1Click()
+{
+    SendCommand(QStringLiteral("ZERO"), 0);
+}
+
+void TfmS347::ToolButton4Click()
+{
+    QString text = QStringLiteral("10");
+    double diameter = 0;
+    const BoundedEntry entry = DiameterEntry();
+    if (AskBoundedEntry(this, entry, text, diameter))
+        SendCommand(QStringLiteral("DIAMETER=") + entry.CommandText(diameter), 0);
+}
