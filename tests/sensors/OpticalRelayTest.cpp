@@ -219,7 +219,8 @@ TEST(OpticalRelay, CarbonDioxideSetupSendsTheConcentrationAndWaitsItsSteps)
             EXPECT_EQ(sensor.boxes.boxes()[0].text,
                       QStringLiteral("Концентрация должна быть целым числом (0..10000)."));
         // As vectors: Qt compares two empty lists of ints with memcmp on null pointers.
-        const std::vector<int> expectedWaits = c.sent.isEmpty() ? std::vector<int>{} : std::vector<int>(100, 300);
+        const std::vector<int> expectedWaits =
+            c.sent.isEmpty() ? std::vector<int>{} : std::vector<int>(100, 300);
         EXPECT_EQ(std::vector<int>(waits.begin(), waits.end()), expectedWaits);
         EXPECT_TRUE(window->isEnabled());
     }
