@@ -79,8 +79,6 @@ DataGrid::~DataGrid()
 {
     // The view's headers and scroll bar still signal while the base destructor hides them.
     DisconnectChildSignals(this);
-    if (m_table)
-        disconnect(m_table, nullptr, this, nullptr);
 }
 
 void DataGrid::SetDataSet(RecordTable *table)
