@@ -6,16 +6,22 @@
 # threads. Extra arguments go to ctest, e.g. `scripts/tsan.sh -R 'BleMeasure|HidMeasure'`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# VELTRIN_JOBS bounds the build's and the run's parallel jobs on a shared machine.
+jobs="${VELTRIN_JOBS:-$(nproc)}"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 build=build-tsan
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIN_SANITIZE=thread \
-    -DVELTRIN_BUILD_BENCH=OFF
+    -DVELTRIN_BUILD_BENCH=OFF "${launcher[@]}"
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 # Qt and the system libraries are not built with ThreadSanitizer: the interceptors report
 # only what our own (instrumented) code does, and the suppressions cover Qt's event queue.
 # (Per-library "called_from_lib" suppressions would abort the run as soon as a test unloads
 # such a library, as the BLE binding test does with Qt Bluetooth.)
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@"

@@ -1,5 +1,6 @@
 #include "processing/DataGrid.h"
 
+#include "platform/ChildSignals.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/RecordTable.h"
 #include "processing/RecordTableModel.h"
@@ -72,6 +73,12 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new GridView(this)
     connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, &DataGrid::updateStrip);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::updateStrip);
     m_view->installEventFilter(this);
+}
+
+DataGrid::~DataGrid()
+{
+    // The view's headers and scroll bar still signal while the base destructor hides them.
+    DisconnectChildSignals(this);
 }
 
 void DataGrid::SetDataSet(RecordTable *table)

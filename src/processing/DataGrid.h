@@ -30,6 +30,7 @@ class DataGrid : public QWidget
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     // The table is not owned; the grid makes a model for it.
     void SetDataSet(RecordTable *table);

@@ -1,6 +1,7 @@
 #include "processing/ProcessFM.h"
 
 #include "core/Exceptions.h"
+#include "platform/ChildSignals.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataGrid.h"
 #include "processing/PictureCellDelegate.h"
@@ -98,6 +99,9 @@ TfmProcess::TfmProcess(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowS
 
 TfmProcess::~TfmProcess()
 {
+    // The pages and grids signal while the base destructor hides them (a page change, a
+    // header resized): nothing of that may reach a half-destroyed window.
+    DisconnectChildSignals(this);
     if (m_feeding)
         if (tProcessCameraSide *side = tProcessCameraSide::Current())
             side->StopImageFeeds();

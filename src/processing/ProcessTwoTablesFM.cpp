@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Functions.h"
+#include "platform/ChildSignals.h"
 #include "platform/NumberFormat.h"
 #include "platform/StringTable.h"
 #include "platform/widgets/MessageBox.h"
@@ -63,6 +64,9 @@ TfmProcessTwoTables::TfmProcessTwoTables(QWidget *owner) : TfmProcess(owner)
 
 TfmProcessTwoTables::~TfmProcessTwoTables()
 {
+    // Hiding the grids moves the focus: the second table's handler must not run from here on.
+    disconnect(qApp, nullptr, this, nullptr);
+    DisconnectChildSignals(this);
     jvmdTable1->BeforeInsert = {};
     jvmdTable1->AfterInsert = jvmdTable1->BeforeEdit = jvmdTable1->BeforePost = jvmdTable1->AfterPost = {};
     jvmdTable1->AfterDelete = jvmdTable1->BeforeScroll = {};

@@ -246,7 +246,10 @@ void TfmMain::pump(bool final)
         if (!running())
             return;
         showElapsedTime();
-        while (device->IsMeasuring() && device->GetPacketCount() > 0) {
+        // Only what is queued as the tick begins: a device that queues faster than the
+        // windows take its packets (a busy machine) would otherwise keep the interface, or a
+        // Stop, in this loop for good. The rest waits for the next tick.
+        for (int waiting = device->GetPacketCount(); waiting > 0 && device->IsMeasuring(); --waiting) {
             if (!running())
                 return;
             tPacket packet;

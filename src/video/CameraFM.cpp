@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "measure/DataExport.h"
+#include "platform/ChildSignals.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/plot/LineMarker.h"
@@ -83,6 +84,8 @@ TfmCamera::TfmCamera(QWidget *parent) : TfmMDI(parent)
 TfmCamera::~TfmCamera()
 {
     BeforeDestroy();
+    // The file pages and mark lists signal while the base destructor takes them down.
+    DisconnectChildSignals(this);
 }
 
 QAction *TfmCamera::action(const char *name, const QString &caption, const QString &hint)

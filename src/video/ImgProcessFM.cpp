@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Functions.h"
 #include "measure/DataExport.h"
+#include "platform/ChildSignals.h"
 #include "platform/NumberFormat.h"
 #include "platform/widgets/MessageBox.h"
 #include "video/MarkPicture.h"
@@ -148,6 +149,8 @@ TfmImgProcess::TfmImgProcess(QWidget *owner) : QDialog(owner)
 TfmImgProcess::~TfmImgProcess()
 {
     ClearMarks();
+    // The file pages and mark lists signal while the base destructor takes them down.
+    DisconnectChildSignals(this);
 }
 
 QAction *TfmImgProcess::action(const char *name, const QString &caption, const QString &hint)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -274,4 +275,78 @@ TEST(PlotPicture, GrabShowsTheLinesMarkersAndBarsOffscreen)
     line->AddXY(10.5, 1e15);
     const QImage far = plot.ToImage();
     EXPECT_GT(CountPixels(far, qRgb(255, 0, 0)), field.width());
+}
+
+// The point marks of a series look as if each mark were painted on its own, however dense the
+// series: a fast sensor puts dozens of points into each pixel column, and the plot draws
+// only what can be seen of them. The reference paints every mark with a plain painter over
+// the same plot drawn without marks.
+TEST(PlotPicture, PointMarksLookAsIfEachWerePaintedAlone)
+{
+    const struct {
+        const char *what;
+        int points;
+        XYLine::PointShape shape;
+        bool smoothed; // a sparse series is smoothed; a dense one is not
+    } cases[] = {
+        {"a sparse series", 40, XYLine::Circle, true},
+        {"circles, dozens of points per pixel column", 20000, XYLine::Circle, false},
+        {"squares, dozens of points per pixel column", 20000, XYLine::Square, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XYPlot plot;
+        plot.resize(400, 300);
+        plot.BottomAxis()->SetMinMax(0, 10);
+        plot.LeftAxis()->SetMinMax(0, 10);
+        auto *line = new XYLine(&plot);
+        line->SetPenColor(PlotColors::Blue);
+        line->SetPointShape(c.shape);
+        line->SetPointSize(7);
+        line->SetPointColor(PlotColors::Red);
+        line->SetPointFillColor(PlotColors::Yellow);
+        std::vector<double> x, y;
+        for (int i = 0; i < c.points; ++i) {
+            x.push_back(1 + 8.0 * i / c.points);
+            // A slow wave with a fast ripple: the marks of a column spread over a few pixels.
+            y.push_back(5 + 2 * std::sin(x.back()) + 0.05 * ((i * 7919) % 13 - 6));
+        }
+        line->AddBlock(x, y);
+        line->SetPointsVisible(false);
+        QImage expected = plot.ToImage().convertToFormat(QImage::Format_ARGB32);
+        line->SetPointsVisible(true);
+        const QImage drawn = plot.ToImage().convertToFormat(QImage::Format_ARGB32);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, c.smoothed);
+            // The plot's painter draws smoothed shapes half a pixel down and to the right.
+            if (c.smoothed)
+                painter.translate(0.5, 0.5);
+            painter.setPen(QPen(QColor(255, 0, 0), 1));
+            painter.setBrush(QColor(255, 255, 0));
+            for (size_t i = 0; i < x.size(); ++i) {
+                const QPointF p(plot.BottomAxis()->ValueToPixel(x[i]), plot.LeftAxis()->ValueToPixel(y[i]));
+                const QRectF mark(p.x() - 3.5, p.y() - 3.5, 7, 7);
+                if (c.shape == XYLine::Circle)
+                    painter.drawEllipse(mark);
+                else
+                    painter.drawRect(mark);
+            }
+        }
+        ASSERT_EQ(drawn.size(), expected.size());
+        // A pixel of a mark is red, yellow or a blend of the two; smoothed edges may go
+        // either way.
+        const auto ofMark = [](QRgb p) { return qRed(p) > 200 && qBlue(p) < 100; };
+        int marked = 0, differing = 0;
+        for (int row = 0; row < drawn.height(); ++row) {
+            for (int column = 0; column < drawn.width(); ++column) {
+                const bool expectedMark = ofMark(expected.pixel(column, row));
+                marked += expectedMark ? 1 : 0;
+                differing += expectedMark != ofMark(drawn.pixel(column, row)) ? 1 : 0;
+            }
+        }
+        ASSERT_GT(marked, 500);
+        // Whole-pixel placement may move a mark's edge by a pixel, nothing more.
+        EXPECT_LT(differing, marked / 10) << marked;
+    }
 }

@@ -3,7 +3,12 @@
 #include "platform/plot/LinePath.h"
 #include "platform/plot/XYPlot.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -21,6 +26,73 @@ PixelMapping MappingOf(const QCPAxis *keyAxis, const QCPAxis *valueAxis)
     mapping.YPixelAtMax = valueAxis->coordToPixel(valueRange.upper);
     return mapping;
 }
+
+// The pixels that marks were drawn on, in the current pixel column.
+class MarkPixels
+{
+public:
+    // Whether a mark at p is still to be drawn; it then counts as drawn.
+    bool Take(const QPointF &p, bool sorted)
+    {
+        const auto column = qint64(std::floor(p.x()));
+        const auto row = qint64(std::floor(p.y()));
+        if (m_hasColumn && column == m_column) {
+            if (std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end())
+                return false;
+        } else {
+            m_column = column;
+            m_hasColumn = true;
+            m_rows.clear();
+        }
+        if (!sorted)
+            m_rows.clear();
+        m_rows.push_back(row);
+        return true;
+    }
+
+private:
+    qint64 m_column = 0;
+    bool m_hasColumn = false;
+    std::vector<qint64> m_rows;
+};
+
+// Without smoothing, a mark drawn at a whole-pixel offset covers the same pixels every
+// time: one mark is drawn into an image and copied to each place, which costs far less than
+// rasterising the outline and the fill again for each of thousands of points. With
+// smoothing, or a painter that scales, marks are drawn one by one.
+class MarkStamp
+{
+public:
+    MarkStamp(const QPainter &painter, double size, bool circle)
+    {
+        if (painter.testRenderHint(QPainter::Antialiasing) ||
+            painter.transform().type() > QTransform::TxTranslate || !(size > 0) || size > 64)
+            return;
+        // Room for the pen on both sides; the mark's centre is the image's centre.
+        const int extent = int(std::ceil(size + 2 * painter.pen().widthF())) + 2;
+        m_centre = extent / 2.0;
+        m_image = QImage(extent, extent, QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        QPainter stamp(&m_image);
+        stamp.setPen(painter.pen());
+        stamp.setBrush(painter.brush());
+        const QRectF mark(m_centre - size / 2, m_centre - size / 2, size, size);
+        if (circle)
+            stamp.drawEllipse(mark);
+        else
+            stamp.drawRect(mark);
+    }
+    bool Usable() const { return !m_image.isNull(); }
+    // The mark centred on p, to the nearest whole pixel.
+    void Draw(QPainter &painter, const QPointF &p) const
+    {
+        painter.drawImage(QPoint(qRound(p.x() - m_centre), qRound(p.y() - m_centre)), m_image);
+    }
+
+private:
+    QImage m_image;
+    double m_centre = 0;
+};
 
 } // namespace
 
@@ -106,16 +178,30 @@ void SeriesPlottable::DrawLine(QCPPainter *painter) const
     const auto &xs = line->XValues();
     const auto &ys = line->YValues();
     size_t first = 0, last = xs.size();
-    if (line->IsSortedByX())
+    const bool sorted = line->IsSortedByX();
+    if (sorted)
         VisibleRange(xs, mapping.X, first, last);
+    // A mark on a pixel that a drawn mark already covers adds nothing to see. A fast sensor
+    // puts dozens of points into each pixel column of its page, and drawing every mark
+    // would take most of the processor; so the first mark per pixel is drawn. Sorted series
+    // meet each column once and remember its pixels; others skip repeats of the last pixel.
+    MarkPixels drawn;
+    const bool circle = line->PointShapeKind() == XYLine::Circle;
+    const MarkStamp stamp(*painter, size, circle);
     for (size_t i = first; i < last; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
             continue;
         const QPointF p = mapping.ToPixel(xs[i], ys[i]);
         if (!visible.contains(p))
             continue;
+        if (!drawn.Take(p, sorted))
+            continue;
+        if (stamp.Usable()) {
+            stamp.Draw(*painter, p);
+            continue;
+        }
         const QRectF mark(p.x() - size / 2, p.y() - size / 2, size, size);
-        if (line->PointShapeKind() == XYLine::Circle)
+        if (circle)
             painter->drawEllipse(mark);
         else
             painter->drawRect(mark);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -169,8 +170,13 @@ void TfmDatAMeasureMDI::AddData(const std::vector<double> &values, quint8 channe
 {
     if (channel != 0)
         return;
-    for (double mean : m_averager.Add(values))
-        AddPoint(Linear() ? Model->Convert(mean, Correction) : mean);
+    std::optional<double> newest;
+    for (double mean : m_averager.Add(values)) {
+        newest = Linear() ? Model->Convert(mean, Correction) : mean;
+        AddPoint(*newest);
+    }
+    if (newest)
+        ShowReading(*newest);
     AverageSum = m_averager.Sum();
     AverageCountdown = m_averager.Missing();
     const int count = Line0->Count();

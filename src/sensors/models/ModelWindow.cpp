@@ -115,8 +115,11 @@ void TfmModelWindow::AddData(const std::vector<double> &values, quint8 channel)
 {
     if (channel != 0)
         return;
-    for (double mean : m_averager.Add(values))
+    const std::vector<double> means = m_averager.Add(values);
+    for (double mean : means)
         AddPoint(mean);
+    if (!means.empty())
+        ShowReading(means.back());
     AverageSum = m_averager.Sum();
     AverageCountdown = m_averager.Missing();
     if (Line0->Count() == 0)
@@ -140,6 +143,10 @@ void TfmModelWindow::AddPoint(double mean)
     } else {
         Line0->AddXY(x, mean);
     }
+}
+
+void TfmModelWindow::ShowReading(double mean)
+{
     SetStatusText(Marks->YText(mean));
 }
 

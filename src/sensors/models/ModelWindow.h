@@ -63,8 +63,11 @@ public:
 protected:
     // Controls of the model that are locked while measuring.
     virtual void SetModelControlsEnabled(bool) {}
-    // Adds one averaged point and writes the status readout.
+    // Adds one averaged point.
     void AddPoint(double mean);
+    // Writes the status readout of a point; once per block, for its newest point, as the
+    // readout shows only that one (formatting each point of a fast stream costs much).
+    void ShowReading(double mean);
     // With automatic transfer on, hands the points added since the last call to the table.
     void TransferNewPoints();
     QString LeftCaption() const { return Marks->LeftCaption(); }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <vector>
 
 using emu::ReadyAnswer;
 
@@ -217,7 +218,10 @@ TEST(OpticalRelay, CarbonDioxideSetupSendsTheConcentrationAndWaitsItsSteps)
         if (c.warnings)
             EXPECT_EQ(sensor.boxes.boxes()[0].text,
                       QStringLiteral("Концентрация должна быть целым числом (0..10000)."));
-        EXPECT_EQ(waits, c.sent.isEmpty() ? QList<int>{} : QList<int>(100, 300));
+        // As vectors: Qt compares two empty lists of ints with memcmp on null pointers.
+        const std::vector<int> expectedWaits =
+            c.sent.isEmpty() ? std::vector<int>{} : std::vector<int>(100, 300);
+        EXPECT_EQ(std::vector<int>(waits.begin(), waits.end()), expectedWaits);
         EXPECT_TRUE(window->isEnabled());
     }
     SetSetupWait({});
