@@ -9,7 +9,7 @@
 #include "measure/MeasureHost.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/plot/XYLine.h"
-#include "sensors/ModelWindow.h"
+#include "sensors/models/ModelWindow.h"
 #include "sensors/SensorWindowClasses.h"
 
 #include <QApplication>
