@@ -9,8 +9,8 @@
 #include "measure/MeasureHost.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/plot/XYLine.h"
-#include "sensors/models/ModelWindow.h"
 #include "sensors/SensorWindowClasses.h"
+#include "sensors/models/ModelWindow.h"
 
 #include <QApplication>
 #include <QMap>
