@@ -5,6 +5,8 @@
 // parses its block, appends and redraws once. Ten minutes of points go in first, in blocks
 // of one second; then the ticks of 20 s of measurement run without waiting, and the
 // processor time they take is printed as a share of one core during measurement.
+#include "PackedDecimalValue.h"
+
 #include "core/FrameSplitter.h"
 #include "measure/MeasureHost.h"
 #include "measure/MeasureMDIFM.h"
@@ -66,27 +68,12 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One value with one decimal in packed decimal: digits, point, digit, end.
-void appendValue(QByteArray &out, int tenths)
-{
-    QList<uint8_t> symbols;
-    for (const QChar c : QString::number(tenths / 10))
-        symbols.append(uint8_t(c.digitValue()));
-    symbols.append(0xB);
-    symbols.append(uint8_t(tenths % 10));
-    symbols.append(0xC);
-    if (symbols.size() % 2)
-        symbols.prepend(0);
-    for (qsizetype i = 0; i < symbols.size(); i += 2)
-        out.append(char(symbols[i] << 4 | symbols[i + 1]));
-}
-
 // The sensors' bytes for samples [first, first + count): a slow wave around 25.
 QByteArray sensorBytes(int sensor, qint64 first, int count)
 {
     QByteArray bytes;
     for (qint64 k = first; k < first + count; ++k)
-        appendValue(bytes, 250 + int(std::lround(50 * std::sin(double(k) * 0.002 + sensor))));
+        appendPackedValue(bytes, 250 + int(std::lround(50 * std::sin(double(k) * 0.002 + sensor))));
     return bytes;
 }
 

@@ -2,6 +2,8 @@
 // a value): take the tick's frames from the device queue, split them into the four ports'
 // blocks, parse each block, append the values to the port's series, which already holds a
 // million points, and redraw each port's plot once. Printed in milliseconds per tick.
+#include "PackedDecimalValue.h"
+
 #include "core/FrameSplitter.h"
 #include "measure/PackedDecimalParser.h"
 #include "platform/plot/XYPlot.h"
@@ -26,22 +28,6 @@ constexpr int kLinkBytesPerSecond = 921600 / 10; // 8 data bits, start and stop 
 constexpr int kTickMs = 50;
 constexpr int kFramesPerTick = kLinkBytesPerSecond * kTickMs / 1000 / kFrameSize;
 
-// A packed-decimal value of one decimal: a leading 0 when the symbols are odd in number,
-// so that the end symbol C is the low nibble of the last byte.
-void appendValue(QByteArray &out, int tenths)
-{
-    QList<uint8_t> symbols;
-    for (const QChar c : QString::number(tenths / 10))
-        symbols.append(uint8_t(c.digitValue()));
-    symbols.append(0xB);
-    symbols.append(uint8_t(tenths % 10));
-    symbols.append(0xC);
-    if (symbols.size() % 2)
-        symbols.prepend(0);
-    for (qsizetype i = 0; i < symbols.size(); i += 2)
-        out.append(char(symbols[i] << 4 | symbols[i + 1]));
-}
-
 // Frames as the hub sends them: each port's values in turn, the frame filled to its size.
 class FrameSource
 {
@@ -57,7 +43,7 @@ public:
             // The ports share the frame's room for values of three bytes.
             const int room = (kFrameSize - 3) / m_ports - 1;
             for (int i = 0; i < room / 3 && frame.size() + 4 < kFrameSize; ++i)
-                appendValue(frame, 200 + int(m_value++ % 400));
+                appendPackedValue(frame, 200 + int(m_value++ % 400));
         }
         while (frame.size() < kFrameSize - 1)
             frame.append(char(0xF7));

@@ -22,43 +22,73 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
-TEST(CalibrationRelay, AWindowReadsItsSensorsTableThroughTheMainWindow)
+namespace
 {
+
+// A calibrated-sensor window on port 1 of an emulated hub (Z100 on port 0, a Z123 with
+// calibration tables on port 1), reached through the main window's command relay.
+class CalibrationRelay : public ::testing::Test
+{
+protected:
+    // Sets the hub's ports; the sensor on port 1 keeps `state`. The hub starts in OpenWindow.
+    void AddSensor(const emu::CalibrationSensorState &state)
+    {
+        hub.Engine().SetPorts({emu::PortConfig::Sensor("Z100"), emu::PortConfig::Sensor("Z123")});
+        sensor = std::make_unique<emu::CalibrationTableSensor>(hub.Engine(), 1, state);
+    }
+    // Starts the hub, connects the main window to it and opens an initialised window on the
+    // sensor, with a table kept in counts.
+    void OpenWindow()
+    {
+        ASSERT_TRUE(hub.Start());
+        folder = std::make_unique<TestProgramFolder>(QStringList{
+            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        boxes.emplace();
+        main = std::make_unique<TfmMain>();
+        main->acMeasureConnectExecute();
+        ASSERT_EQ(main->Devices().size(), 1u);
+        window = new TfmCalibratedSensor;
+        window->setWindowTitle(QStringLiteral("1 : Z123"));
+        window->Tag = 1;
+        window->SetDeviceDate(QStringLiteral("01.01.2024"));
+        main->MdiArea()->addSubWindow(window)->show();
+        window->Init();
+    }
+
     emu::PtyEmulator hub;
-    hub.Engine().SetPorts({emu::PortConfig::Sensor("Z100"), emu::PortConfig::Sensor("Z123")});
+    std::unique_ptr<emu::CalibrationTableSensor> sensor;
+    std::unique_ptr<TestProgramFolder> folder;
+    std::optional<BoxRecorder> boxes;
+    std::unique_ptr<TfmMain> main;
+    TfmCalibratedSensor *window = nullptr; // owned by the main window's area
+};
+
+} // namespace
+
+TEST_F(CalibrationRelay, AWindowReadsItsSensorsTableThroughTheMainWindow)
+{
     emu::CalibrationSensorState state;
     state.user = {{{"1000", "0"}, {"3000", "100"}}, "0", "100"};
     state.active = 'U';
-    emu::CalibrationTableSensor sensor(hub.Engine(), 1, state);
+    AddSensor(state);
     emu::StreamConfig stream;
     stream.packetSize = 64;
     stream.frameIntervalUs = 10000;
     stream.frameLimit = 100;
     hub.Engine().SetStream(stream);
     hub.Engine().SetPortStream(1, emu::PortStream::Table({1000, 1500, 3000, 500, 4000}, 0, 20000));
-    ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
-    BoxRecorder boxes;
-    auto main = std::make_unique<TfmMain>();
-    main->acMeasureConnectExecute();
-    ASSERT_EQ(main->Devices().size(), 1u);
-
-    auto *window = new TfmCalibratedSensor;
-    window->setWindowTitle(QStringLiteral("1 : Z123"));
-    window->Tag = 1;
-    window->SetDeviceDate(QStringLiteral("01.01.2024")); // a table kept in counts
-    main->MdiArea()->addSubWindow(window)->show();
-    window->Init();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_EQ(window->TableLetter, QLatin1Char('U'));
-    boxes.boxes().clear();
+    boxes->boxes().clear();
     window->cbInterpol->setCurrentIndex(TfmDatCMeasureMDI::AdcCalibrated);
     ASSERT_TRUE(window->cbInterpolChange());
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().front().text.toStdString();
+    EXPECT_TRUE(boxes->boxes().isEmpty()) << boxes->boxes().front().text.toStdString();
     EXPECT_EQ(window->CalibrationTable.Points(), (std::map<int, double>{{1000, 0.0}, {3000, 100.0}}));
-    EXPECT_EQ(sensor.OpenTable(), 0);
-    EXPECT_EQ(sensor.State().mode, 'A');
+    EXPECT_EQ(sensor->OpenTable(), 0);
+    EXPECT_EQ(sensor->State().mode, 'A');
     EXPECT_EQ(window->Interpolate(2000), 50.0);
     EXPECT_EQ(window->Interpolate(5000), 100.0);
 
@@ -115,27 +145,13 @@ bool EditUserTable(TfmCalibratedSensor &window, const std::function<void(TfmCali
 
 } // namespace
 
-TEST(CalibrationRelay, ATableLongerThanTheEditorAddsIsWrittenAndReadBackWhole)
+TEST_F(CalibrationRelay, ATableLongerThanTheEditorAddsIsWrittenAndReadBackWhole)
 {
-    emu::PtyEmulator hub;
-    hub.Engine().SetPorts({emu::PortConfig::Sensor("Z100"), emu::PortConfig::Sensor("Z123")});
     emu::CalibrationSensorState state;
     state.user = {{{"1000", "0"}, {"2000", "50"}, {"3000", "100"}}, "0", "100"};
     state.active = 'U';
-    emu::CalibrationTableSensor sensor(hub.Engine(), 1, state);
-    ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
-    BoxRecorder boxes;
-    auto main = std::make_unique<TfmMain>();
-    main->acMeasureConnectExecute();
-    ASSERT_EQ(main->Devices().size(), 1u);
-    auto *window = new TfmCalibratedSensor;
-    window->setWindowTitle(QStringLiteral("1 : Z123"));
-    window->Tag = 1;
-    window->SetDeviceDate(QStringLiteral("01.01.2024")); // a table kept in counts
-    main->MdiArea()->addSubWindow(window)->show();
-    window->Init();
+    AddSensor(state);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_EQ(window->TableLetter, QLatin1Char('U'));
 
     // A table file of 80 points, more than the Add button allows.
@@ -146,12 +162,12 @@ TEST(CalibrationRelay, ATableLongerThanTheEditorAddsIsWrittenAndReadBackWhole)
         file += eighty.last().first + '=' + eighty.last().second + "\r\n";
     }
     file += "Min=0\r\nMax=80\r\n";
-    QFile text(folder.path(QStringLiteral("eighty.txt")));
+    QFile text(folder->path(QStringLiteral("eighty.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write(file);
     text.close();
 
-    boxes.boxes().clear();
+    boxes->boxes().clear();
     ASSERT_TRUE(EditUserTable(*window, [&](TfmCalibrate &editor) {
         EXPECT_TRUE(editor.LoadFromFile(text.fileName()));
         EXPECT_EQ(editor.Lines().size(), 80);
@@ -159,9 +175,9 @@ TEST(CalibrationRelay, ATableLongerThanTheEditorAddsIsWrittenAndReadBackWhole)
         EXPECT_TRUE(editor.bbOk->isEnabled());
         editor.bbOk->click();
     }));
-    EXPECT_EQ(boxes.boxes().size(), 1) << boxes.boxes().last().text.toStdString(); // the table question
-    EXPECT_EQ(sensor.State().user, (emu::CalibrationTableData{eighty, "0", "80"}));
-    EXPECT_EQ(sensor.OpenTable(), 0);
+    EXPECT_EQ(boxes->boxes().size(), 1) << boxes->boxes().last().text.toStdString(); // the table question
+    EXPECT_EQ(sensor->State().user, (emu::CalibrationTableData{eighty, "0", "80"}));
+    EXPECT_EQ(sensor->OpenTable(), 0);
 
     // Edited again, the table comes whole into the editor.
     ASSERT_TRUE(EditUserTable(*window, [&](TfmCalibrate &editor) {
@@ -169,17 +185,17 @@ TEST(CalibrationRelay, ATableLongerThanTheEditorAddsIsWrittenAndReadBackWhole)
         EXPECT_EQ(editor.Lines().last(), QStringLiteral("4050=79"));
         EXPECT_EQ(editor.lbeCount->text(), QStringLiteral("80"));
     }));
-    EXPECT_EQ(boxes.boxes().size(), 2) << boxes.boxes().last().text.toStdString();
+    EXPECT_EQ(boxes->boxes().size(), 2) << boxes->boxes().last().text.toStdString();
 
     // The program-side conversion reads all 80 points; the actions come back a second
     // after the read.
     ManualClock clock;
     window->cbInterpol->setCurrentIndex(TfmDatCMeasureMDI::AdcCalibrated);
     ASSERT_TRUE(window->cbInterpolChange());
-    EXPECT_EQ(boxes.boxes().size(), 2) << boxes.boxes().last().text.toStdString();
+    EXPECT_EQ(boxes->boxes().size(), 2) << boxes->boxes().last().text.toStdString();
     EXPECT_EQ(window->CalibrationTable.Points().size(), 80u);
     EXPECT_EQ(window->Interpolate(4050), 79.0);
-    EXPECT_EQ(sensor.OpenTable(), 0);
+    EXPECT_EQ(sensor->OpenTable(), 0);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(main->ActionListsSuspended());
     EXPECT_FALSE(main->Action("acMeasureStart")->isEnabled());

@@ -1,14 +1,10 @@
 // A laboratory work that names more sensors than the hub holds, chosen in the main window
 // against an emulated hub with empty ports: only the port with a sensor gets a window, and
 // the empty ports get neither a window nor a command.
-#include "ShellFixture.h"
+#include "SensorHubFixture.h"
 
 #include "catalogue/ExperimentFM.h"
-#include "catalogue/MainDM.h"
-#include "emulator/PtyEmulator.h"
 #include "measure/MeasureMDIFM.h"
-#include "shell/MainFM.h"
-#include "shell/WindowFactory.h"
 
 #include <QAction>
 #include <QTreeWidget>
@@ -25,40 +21,23 @@ const char *const kScenario =
     "[Table]\r\nFieldCount=1\r\nField0_Name=_D377\r\nField0_Type=Float\r\nField0_Visible=True\r\n"
     "[Sensor0]\r\nID=1\r\nName=D377\r\n[Sensor1]\r\nID=2\r\nName=D377\r\n[Sensor2]\r\nID=3\r\nName=D377\r\n";
 
-constexpr int kSensorPort = 1;
-
-class EmptyPortBindingTest : public ::testing::Test
+class EmptyPortBindingTest : public SensorHubFixture
 {
 protected:
     void SetUp() override
     {
-        emu::SensorEmulator &engine = hub.Engine();
-        emu::InfoFields info;
-        info.name = "HX47";
-        engine.SetInfo(info);
-        engine.SetPorts({emu::PortConfig::Empty(), emu::PortConfig::Sensor("D377", "00000201"),
-                         emu::PortConfig::Empty(), emu::PortConfig::Empty()});
+        SetUpHub();
         emu::SensorSettings sensor;
         sensor.minValue = "-20";
         sensor.maxValue = "120";
-        engine.SetSensor(kSensorPort, sensor);
-        ASSERT_TRUE(hub.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        hub.Engine().SetSensor(kSensorPort, sensor);
+        ASSERT_NO_FATAL_FAILURE(StartHub());
         writeFile("experiments.txt", "41=work41.ini\r\n");
         writeFile("work41.ini", kScenario);
-        dmMain = new TdmMain;
-        main = std::make_unique<TfmMain>();
-        main->SetSensorWindows(std::make_unique<WindowFactory>());
+        MakeMain();
         main->acMeasureConnectExecute();
         ASSERT_EQ(main->SensorList()->topLevelItemCount(), 4);
         ASSERT_EQ(main->MeasureWindows().size(), 1);
-    }
-    void TearDown() override
-    {
-        main.reset();
-        delete dmMain;
-        dmMain = nullptr;
     }
     void writeFile(const char *name, const char *text)
     {
@@ -102,11 +81,6 @@ protected:
         for (const ShownBox &box : BoxRecorder::boxes())
             ADD_FAILURE() << box.text.toStdString();
     }
-
-    BoxRecorder boxes;
-    emu::PtyEmulator hub;
-    std::unique_ptr<TestProgramFolder> folder;
-    std::unique_ptr<TfmMain> main;
 };
 
 TEST_F(EmptyPortBindingTest, AWorkOpensNoWindowForAnEmptyPort)

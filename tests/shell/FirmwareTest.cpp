@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -51,6 +53,31 @@ QString loadError(const QByteArray &text)
     }
     return QString();
 }
+
+// A device on an emulated hub and a main window in a program folder of its own that holds an
+// S-record file.
+struct MainWindowFlash {
+    // Opens the device, makes the folder and the main window and writes `records` to the
+    // file `name` in the folder.
+    void Prepare(const char *name, const QByteArray &records)
+    {
+        ASSERT_TRUE(emulated.Open());
+        folder = std::make_unique<TestProgramFolder>(
+            QStringList{"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
+        boxes.emplace();
+        main = std::make_unique<TfmMain>();
+        s19 = folder->path(QString::fromLatin1(name));
+        QFile file(s19);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(records);
+    }
+
+    EmulatedDevice emulated;
+    std::unique_ptr<TestProgramFolder> folder;
+    std::optional<BoxRecorder> boxes;
+    std::unique_ptr<TfmMain> main;
+    QString s19; // the file's path
+};
 
 } // namespace
 
@@ -263,66 +290,47 @@ TEST(FirmwareFlash, RefusedChunkIsResentOrEndsWithoutClosingBlock)
 
 TEST(FirmwareFlash, MainWindowWritesFragmentBesideProgramAndReportsFailure)
 {
-    EmulatedDevice emulated;
-    ASSERT_TRUE(emulated.Open());
-    TestProgramFolder folder({"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
-    BoxRecorder boxes;
-    TfmMain main;
-    QFile s19(folder.path(QStringLiteral("fw.s19")));
-    ASSERT_TRUE(s19.open(QIODevice::WriteOnly));
-    s19.write(record('1', 0x1000, bytes(16)) + record('9', 0, {}));
-    s19.close();
-    main.FlashDevice(*emulated.device, s19.fileName());
-    QFile fragment(folder.path(QStringLiteral("firmware.inc")));
+    MainWindowFlash flash;
+    ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", record('1', 0x1000, bytes(16)) + record('9', 0, {})));
+    flash.main->FlashDevice(*flash.emulated.device, flash.s19);
+    QFile fragment(flash.folder->path(QStringLiteral("firmware.inc")));
     ASSERT_TRUE(fragment.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fragment.readAll().startsWith("static DWORD Addr = 0x1000;"));
-    EXPECT_EQ(emulated.engine().BootLines().size(), 2);
+    EXPECT_EQ(flash.emulated.engine().BootLines().size(), 2);
 
-    emulated.engine().SetFault("BOOT", emu::Fault::WithStatus(1));
+    flash.emulated.engine().SetFault("BOOT", emu::Fault::WithStatus(1));
     BoxRecorder::answers() = {QMessageBox::No};
-    EXPECT_THROW(main.FlashDevice(*emulated.device, s19.fileName()), Exception);
+    EXPECT_THROW(flash.main->FlashDevice(*flash.emulated.device, flash.s19), Exception);
 }
 
 TEST(FirmwareFlash, TheDialogsFirstFileNameIsTheFileInTheWorkingFolder)
 {
-    EmulatedDevice emulated;
-    ASSERT_TRUE(emulated.Open());
-    TestProgramFolder folder({"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
-    BoxRecorder boxes;
-    TfmMain main;
-    QFile s19(folder.path(QStringLiteral("firmware.s19")));
-    ASSERT_TRUE(s19.open(QIODevice::WriteOnly));
-    s19.write(record('1', 0x1000, bytes(16)) + record('9', 0, {}));
-    s19.close();
+    MainWindowFlash flash;
+    ASSERT_NO_FATAL_FAILURE(
+        flash.Prepare("firmware.s19", record('1', 0x1000, bytes(16)) + record('9', 0, {})));
     const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QFileInfo(s19).absolutePath()));
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(flash.s19).absolutePath()));
     // OK without browsing flashes the file the edit names at first.
-    TfmFirmwareUpdate dialog(&main);
-    EXPECT_NO_THROW(main.FlashDevice(*emulated.device, dialog.edFileName->text()));
+    TfmFirmwareUpdate dialog(flash.main.get());
+    EXPECT_NO_THROW(flash.main->FlashDevice(*flash.emulated.device, dialog.edFileName->text()));
     QDir::setCurrent(before);
-    EXPECT_EQ(emulated.engine().BootLines().size(), 2);
+    EXPECT_EQ(flash.emulated.engine().BootLines().size(), 2);
 }
 
 // The fragment cannot be written (a folder of that name is in the way): every chunk still
 // goes to the device, and then the failure is reported with its reason.
 TEST(FirmwareFlash, FragmentThatCannotBeWrittenDoesNotHoldBackTheFlash)
 {
-    EmulatedDevice emulated;
-    ASSERT_TRUE(emulated.Open());
-    TestProgramFolder folder({"UseFTDI=0", "UseCDC=0", "UseHID=0", "UseBLE=0", "Timeout=0"});
-    BoxRecorder boxes;
-    TfmMain main;
-    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("firmware.inc/inside"))));
-    QFile s19(folder.path(QStringLiteral("fw.s19")));
-    ASSERT_TRUE(s19.open(QIODevice::WriteOnly));
-    s19.write(record('1', 0x1000, bytes(16)) + record('1', 0x2000, bytes(8)) + record('9', 0, {}));
-    s19.close();
+    MainWindowFlash flash;
+    ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", record('1', 0x1000, bytes(16)) +
+                                                        record('1', 0x2000, bytes(8)) + record('9', 0, {})));
+    ASSERT_TRUE(QDir().mkpath(flash.folder->path(QStringLiteral("firmware.inc/inside"))));
     try {
-        main.FlashDevice(*emulated.device, s19.fileName());
+        flash.main->FlashDevice(*flash.emulated.device, flash.s19);
         ADD_FAILURE() << "no error reported";
     } catch (const Exception &error) {
         EXPECT_TRUE(error.message().startsWith("firmware.inc: ")) << error.message().toStdString();
         EXPECT_GT(error.message().size(), QStringLiteral("firmware.inc: ").size());
     }
-    EXPECT_EQ(emulated.engine().BootLines().size(), 3);
+    EXPECT_EQ(flash.emulated.engine().BootLines().size(), 3);
 }

@@ -1,14 +1,10 @@
 // A measurement window opens at a size that shows its plot: made by the factory or by
 // ticking the sensor's line in a shown main window, over an emulated hub. A picture is
 // written to screenshots/ticked-window.png in the test build folder.
-#include "ShellFixture.h"
+#include "SensorHubFixture.h"
 
-#include "catalogue/MainDM.h"
-#include "emulator/PtyEmulator.h"
 #include "measure/MeasureMDIFM.h"
 #include "platform/plot/XYPlot.h"
-#include "shell/MainFM.h"
-#include "shell/WindowFactory.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -19,8 +15,6 @@
 
 namespace
 {
-
-constexpr int kSensorPort = 1;
 
 // Qt's painting warnings while windows open: a plot collapsed to nothing cannot be painted.
 QStringList &warnings()
@@ -35,23 +29,14 @@ void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &te
         warnings().append(text);
 }
 
-class WindowSizeTest : public ::testing::Test
+class WindowSizeTest : public SensorHubFixture
 {
 public:
     void SetUp() override
     {
-        emu::SensorEmulator &engine = hub.Engine();
-        emu::InfoFields info;
-        info.name = "HX47";
-        engine.SetInfo(info);
-        engine.SetPorts({emu::PortConfig::Empty(), emu::PortConfig::Sensor("D377", "00000201"),
-                         emu::PortConfig::Empty(), emu::PortConfig::Empty()});
-        ASSERT_TRUE(hub.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
-        dmMain = new TdmMain;
-        main = std::make_unique<TfmMain>();
-        main->SetSensorWindows(std::make_unique<WindowFactory>());
+        SetUpHub();
+        ASSERT_NO_FATAL_FAILURE(StartHub());
+        MakeMain();
         main->resize(1200, 800);
         main->show();
         main->Timer("tmStartup")->stop(); // the test searches itself
@@ -63,16 +48,10 @@ public:
     void TearDown() override
     {
         qInstallMessageHandler(previous);
-        main.reset();
-        delete dmMain;
-        dmMain = nullptr;
+        SensorHubFixture::TearDown();
     }
     QTreeWidgetItem *line() const { return main->SensorList()->topLevelItem(kSensorPort); }
 
-    BoxRecorder boxes;
-    emu::PtyEmulator hub;
-    std::unique_ptr<TestProgramFolder> folder;
-    std::unique_ptr<TfmMain> main;
     QtMessageHandler previous = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QToolButton>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -50,6 +51,34 @@ const SensorChoice unitV847{.name = "cbMeasure",
 const SensorChoice sensorV847{
     .name = "cbSensor", .items = {"±40 мТл", "±5 мТл"}, .key = "SENSOR", .letters = "ME", .askInAdc = true};
 
+// The magnetic-field sensors share their axis, the raw-value Init and the zero button, after
+// which the sensor is busy for 6 s when its model code is V848.
+CalibratedChoiceModel magnetModel(const char *className, std::vector<SensorChoice> choices)
+{
+    return {.className = className,
+            .leftCaption = "B",
+            .minY = -10,
+            .maxY = 10,
+            .ticks = 11,
+            .formatY = "0.00",
+            .tableInit = true,
+            .choices = std::move(choices),
+            .zeroButton = "sbZero",
+            .zeroCommand = "ZERO",
+            .zeroBusyMs = 6000,
+            .zeroBusyModel = "V848"};
+}
+
+// V847 also chooses its measuring range (cbSensor), the setting the work parameter Range sets.
+CalibratedChoiceModel magnetV847()
+{
+    CalibratedChoiceModel model = magnetModel("TfmV847", {unitV847, sensorV847});
+    model.workParam = "Range";
+    model.workFirst = true;
+    model.workChoice = 1;
+    return model;
+}
+
 const CalibratedChoiceModel models[] = {
     {.className = "TfmR641",
      .leftCaption = "I, мA",
@@ -77,33 +106,8 @@ const CalibratedChoiceModel models[] = {
     {.className = "TfmG847", .leftCaption = "E, лк", .minY = 0, .maxY = 100, .ticks = 11},
     // The value kind of R647 is a one-byte command of its own (R647FM).
     {.className = "TfmR647", .leftCaption = "Напряжение U, В", .minY = -25, .maxY = 25, .ticks = 11},
-    {.className = "TfmMagnetSensor",
-     .leftCaption = "B",
-     .minY = -10,
-     .maxY = 10,
-     .ticks = 11,
-     .formatY = "0.00",
-     .tableInit = true,
-     .choices = {unitMagnet},
-     .zeroButton = "sbZero",
-     .zeroCommand = "ZERO",
-     .zeroBusyMs = 6000,
-     .zeroBusyModel = "V848"},
-    {.className = "TfmV847",
-     .leftCaption = "B",
-     .minY = -10,
-     .maxY = 10,
-     .ticks = 11,
-     .formatY = "0.00",
-     .tableInit = true,
-     .choices = {unitV847, sensorV847},
-     .zeroButton = "sbZero",
-     .zeroCommand = "ZERO",
-     .zeroBusyMs = 6000,
-     .zeroBusyModel = "V848",
-     .workParam = "Range",
-     .workFirst = true,
-     .workChoice = 1},
+    magnetModel("TfmMagnetSensor", {unitMagnet}),
+    magnetV847(),
 };
 } // namespace
 
