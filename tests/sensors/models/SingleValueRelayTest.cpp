@@ -27,10 +27,6 @@ namespace
 {
 
 const QList<QByteArray> ThreeRanges = {"0,1000", "0,10000", "0,100000"};
-QByteArray Byte(int b)
-{
-    return QByteArray(1, char(b));
-}
 
 TEST(SingleValueRelay, EachWindowAsksItsSensorOnOpening)
 {
