@@ -22,6 +22,7 @@ cmake --build "$build" -j "$jobs"
 # only what our own (instrumented) code does, and the suppressions cover Qt's event queue.
 # (Per-library "called_from_lib" suppressions would abort the run as soon as a test unloads
 # such a library, as the BLE binding test does with Qt Bluetooth.)
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp"
+# die_after_fork=0: tests start helper programs (QProcess forks, then execs at once).
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@"

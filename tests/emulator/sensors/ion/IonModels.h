@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,9 +49,9 @@ public:
     // Every "OPEN…" the sensor took, in order.
     QList<QByteArray> Opened() const;
 
-    // Faults of a real sensor.
-    int RefusePoint = 0;       // n > 0: the n-th "POINT=" after a "CLEAR" is refused, once
-    bool SilentLength = false; // "LENGTH" acknowledged and never answered
+    // Faults of a real sensor; a test sets them while the emulator's thread serves.
+    std::atomic<int> RefusePoint = 0;       // n > 0: the n-th "POINT=" after a "CLEAR" is refused, once
+    std::atomic<bool> SilentLength = false; // "LENGTH" acknowledged and never answered
 
 private:
     std::optional<ModelReply> Answer(const QByteArray &command);
