@@ -2,6 +2,8 @@
 
 #include "emulator/SensorEmulator.h"
 
+#include <chrono>
+
 namespace emu
 {
 
@@ -9,6 +11,10 @@ namespace
 {
 constexpr int HubValueDigits = 5;
 constexpr qint64 UnpacedChunk = 16384; // bytes per call when no pace is set
+// The longest one call builds sample frames: the link reads the host's requests between
+// calls, and a stop must not wait behind a long backlog where building is slow (a
+// sanitizer build, a loaded machine).
+constexpr auto SampleChunkWork = std::chrono::milliseconds(20);
 } // namespace
 
 QByteArray EncodeValue(quint32 number, int minDigits)
@@ -153,7 +159,9 @@ QByteArray FrameStream::NextSampleChunk()
     }
     const qint64 interval = std::max<qint64>(m_config.frameIntervalUs, 1);
     const qint64 due = ElapsedUs() / interval;
-    while (m_running && m_sampleFrames < due && chunk.size() < UnpacedChunk) {
+    const auto stopBuilding = std::chrono::steady_clock::now() + SampleChunkWork;
+    while (m_running && m_sampleFrames < due && chunk.size() < UnpacedChunk &&
+           std::chrono::steady_clock::now() < stopBuilding) {
         if (m_config.frameLimit >= 0 && m_sampleFrames >= m_config.frameLimit) {
             if (!m_config.idleAfterLimit) {
                 m_running = false;

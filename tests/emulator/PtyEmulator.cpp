@@ -99,7 +99,14 @@ void PtyEmulator::Serve()
             const ssize_t count = read(m_master, buffer, sizeof buffer);
             if (count > 0) {
                 m_received += count;
-                outbox += m_engine->Feed(QByteArray(buffer, int(count)));
+                const bool wasStreaming = m_engine->IsStreaming();
+                const QByteArray replies = m_engine->Feed(QByteArray(buffer, int(count)));
+                // A device told to stop sends nothing more of its stream: what the line had
+                // not taken yet is dropped, so the replies that follow are not queued behind
+                // a backlog no device holds.
+                if (wasStreaming && !m_engine->IsStreaming())
+                    outbox.clear();
+                outbox += replies;
             }
         }
         // Streamed output is taken only while the host keeps up, so a host that stops
