@@ -6,8 +6,12 @@
 # threads. Extra arguments go to ctest, e.g. `scripts/tsan.sh -R 'BleMeasure|HidMeasure'`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# VELTRIN_JOBS bounds the build's and the run's parallel jobs on a shared machine.
+# VELTRIN_JOBS bounds the build's and the run's parallel jobs on a shared machine. The run
+# takes half the cores by default: the sanitizer slows every program several times, and with
+# a test on every core the emulated devices behind the end-to-end tests miss the time-outs
+# the program allows a sensor.
 jobs="${VELTRIN_JOBS:-$(nproc)}"
+run_jobs="${VELTRIN_JOBS:-$(( ($(nproc) + 1) / 2 ))}"
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -25,4 +29,4 @@ cmake --build "$build" -j "$jobs"
 # die_after_fork=0: tests start helper programs (QProcess forks, then execs at once).
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$run_jobs" "$@"
