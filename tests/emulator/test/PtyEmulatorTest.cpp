@@ -70,6 +70,32 @@ TEST(PtyEmulator, ServesTheEngineOnThePseudoTerminal)
     EXPECT_LT(open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
 }
 
+// A hub told to stop sends nothing more of its stream, however much the host had left
+// unread: after the host empties its input, the next reply is the first thing it reads.
+TEST(PtyEmulator, AStopDropsTheStreamTheHostHasNotTakenYet)
+{
+    emu::PtyEmulator pty;
+    QString error;
+    ASSERT_TRUE(pty.Start(&error)) << error.toStdString();
+    const int fd = OpenRaw(pty.Path());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "START 1\r\n", 9), 9);
+    ASSERT_EQ(ReadFor(fd, 39, 2000).size(), 39);
+    // The host reads nothing while the stream fills the terminal and the link's own queue.
+    const auto unread = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < unread && pty.Engine().FramesStreamed() < 4000)
+        usleep(10000);
+    ASSERT_EQ(write(fd, "\xff", 1), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pty.Engine().StopCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        usleep(1000);
+    ASSERT_EQ(pty.Engine().StopCount(), 1);
+    tcflush(fd, TCIFLUSH);
+    ASSERT_EQ(write(fd, "INFO", 5), 5);
+    EXPECT_EQ(ReadFor(fd, 39, 2000), emu::SensorEmulator::Pad39("EMUHUB,1.0,01.01.2024,4,00000001,0"));
+    close(fd);
+}
+
 TEST(PtyEmulator, CommandLineProgramPrintsItsPathAndHelp)
 {
     const QString program = QStringLiteral(VELTRIN_BIN_DIR "/sensor-emulator");
