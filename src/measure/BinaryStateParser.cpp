@@ -16,16 +16,21 @@ void BinaryStateParser::Parse(const uint8_t *data, std::size_t size, Output &out
             const int pair = (byte & 0x40) ? 2 : 0;
             output.channels[pair].push_back((byte & 0x10) ? 1.0 : 0.0);
             output.channels[pair + 1].push_back((byte & 0x20) ? 1.0 : 0.0);
-        } else if (byte == Filler) {
-            continue;
-        } else if (byte == Unplugged) {
-            ++output.unplugged;
-        } else if (byte == EndOfBlock) {
+        } else if (!TakeNonSample(byte, output)) {
             return;
-        } else {
-            const QString digits = QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            output.logLines.append(
-                QStringLiteral("Binary parser error: Unknown data symbol (0x%1).").arg(digits));
         }
     }
+}
+
+bool BinaryStateParser::TakeNonSample(uint8_t byte, Output &output)
+{
+    if (byte == EndOfBlock)
+        return false;
+    if (byte == Unplugged) {
+        ++output.unplugged;
+    } else if (byte != Filler) {
+        const QString digits = QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        output.logLines.append(QStringLiteral("Binary parser error: Unknown data symbol (0x%1).").arg(digits));
+    }
+    return true;
 }

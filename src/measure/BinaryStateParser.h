@@ -17,6 +17,9 @@ public:
 
     // Appends the samples of one block to `output`.
     void Parse(const uint8_t *data, std::size_t size, Output &output) const;
+    // A byte of these streams that carries no sample: filler is skipped, an unplugged sensor
+    // counted and any other byte logged. False for the byte that ends the block.
+    static bool TakeNonSample(uint8_t byte, Output &output);
     void Parse(const QByteArray &block, Output &output) const
     {
         Parse(reinterpret_cast<const uint8_t *>(block.constData()), std::size_t(block.size()), output);

@@ -1,11 +1,9 @@
 #include "sensors/gates/GateStream.h"
 
+#include "measure/BinaryStateParser.h"
+
 namespace
 {
-constexpr uint8_t Filler = 0xF4;
-constexpr uint8_t Unplugged = 0xF6;
-constexpr uint8_t EndOfBlock = 0xF7;
-
 double bit(uint8_t byte, int n)
 {
     return (byte >> n) & 1 ? 1.0 : 0.0;
@@ -32,16 +30,8 @@ void GateStream::Parse(const uint8_t *data, std::size_t size, Output &output) co
                 output.channels[pair].push_back(bit(byte, 4));
                 output.channels[pair + 1].push_back(bit(byte, 5));
             }
-        } else if (byte == Filler) {
-            continue;
-        } else if (byte == Unplugged) {
-            ++output.unplugged;
-        } else if (byte == EndOfBlock) {
+        } else if (!BinaryStateParser::TakeNonSample(byte, output)) {
             return;
-        } else {
-            const QString digits = QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            output.logLines.append(
-                QStringLiteral("Binary parser error: Unknown data symbol (0x%1).").arg(digits));
         }
     }
 }
