@@ -1,23 +1,23 @@
 #include "emulator/sensors/ion/IonModels.h"
 
+#include "emulator/ModelReplies.h"
+
 namespace emu
 {
 
 namespace
 {
 
-constexpr int TextLength = 39;
-
 using Reply = std::optional<ModelReply>;
 
 Reply Text(const QByteArray &text)
 {
-    return ModelReply{false, SensorEmulator::ConnectAnswer(text.left(TextLength), TextLength)};
+    return TextAnswer(text);
 }
 
 Reply Byte(char byte)
 {
-    return ModelReply{false, SensorEmulator::ConnectAnswer(QByteArray(1, byte), 1)};
+    return LetterAnswer(QByteArray(1, byte));
 }
 
 Reply Ack()
