@@ -9,6 +9,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
+#include "platform/widgets/ExportDialog.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QFileDialog>
@@ -25,12 +26,7 @@ QFileDialog *TfmMeasureMDI::SaveDialog(QFileDialog *&dialog, const char *name, c
                                        const QString &suffix)
 {
     if (!dialog) {
-        dialog = new QFileDialog(this, QStringLiteral("Экспорт данных"));
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setNameFilters({filter, QStringLiteral("Все файлы (*.*)")});
-        dialog->setDefaultSuffix(suffix);
+        dialog = NewExportDialog(this, name, filter, suffix);
     }
     return dialog;
 }

@@ -3,6 +3,7 @@
 #include "measure/DataExport.h"
 #include "measure/MeasureIcons.h"
 #include "platform/plot/XYPlot.h"
+#include "platform/widgets/ExportDialog.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QAction>
@@ -128,12 +129,7 @@ QString TfmPreProcess::AskFile(QFileDialog *&dialog, const char *name, const QSt
                                const QString &suffix)
 {
     if (!dialog) {
-        dialog = new QFileDialog(this, QStringLiteral("Экспорт данных"));
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setNameFilters({filter, QStringLiteral("Все файлы (*.*)")});
-        dialog->setDefaultSuffix(suffix);
+        dialog = NewExportDialog(this, name, filter, suffix);
     }
     if (dialog->exec() != QDialog::Accepted)
         return {};

@@ -5,6 +5,7 @@
 #include "core/Functions.h"
 #include "platform/ProgramPath.h"
 #include "platform/StringTable.h"
+#include "platform/widgets/ExportDialog.h"
 #include "platform/widgets/MessageBox.h"
 #include "processing/DataExport.h"
 #include "processing/DataGrid.h"
@@ -29,12 +30,7 @@ QFileDialog *saveDialog(QWidget *parent, QFileDialog *&dialog, const char *name,
                         const QString &suffix)
 {
     if (!dialog) {
-        dialog = new QFileDialog(parent, QStringLiteral("Экспорт данных"));
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setNameFilters({filter, QStringLiteral("Все файлы (*.*)")});
-        dialog->setDefaultSuffix(suffix);
+        dialog = NewExportDialog(parent, name, filter, suffix);
         dialog->setDirectory(ProgramFolder());
     }
     return dialog;

@@ -2,6 +2,7 @@
 
 #include "platform/XlsWorkbook.h"
 #include "platform/plot/XYPlot.h"
+#include "platform/widgets/ExportDialog.h"
 #include "platform/widgets/MessageBox.h"
 #include "sensors/gates/GateWindowParts.h"
 
@@ -22,17 +23,6 @@ namespace
 {
 const QStringList kTitles = {QStringLiteral("Число отсчетов"), QStringLiteral("Количество измерений"),
                              QStringLiteral("Доля измерений, %")};
-
-QFileDialog *saveDialog(QWidget *owner, const char *name, const QString &filter, const QString &suffix)
-{
-    auto *dialog = new QFileDialog(owner, QStringLiteral("Экспорт данных"));
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({filter, QStringLiteral("Все файлы (*.*)")});
-    dialog->setDefaultSuffix(suffix);
-    return dialog;
-}
 
 void setupAxis(PlotAxis *axis, const QString &caption, double max)
 {
@@ -116,10 +106,10 @@ TfmG187Process::TfmG187Process(QWidget *owner) : QDialog(owner)
     }
     m_next = hist0;
 
-    sdData =
-        saveDialog(this, "sdData", QStringLiteral("Файлы Microsoft Excel (*.xls)"), QStringLiteral("xls"));
-    sdPicture =
-        saveDialog(this, "sdPicture", QStringLiteral("Графические файлы (*.bmp)"), QStringLiteral("bmp"));
+    sdData = NewExportDialog(this, "sdData", QStringLiteral("Файлы Microsoft Excel (*.xls)"),
+                             QStringLiteral("xls"));
+    sdPicture = NewExportDialog(this, "sdPicture", QStringLiteral("Графические файлы (*.bmp)"),
+                                QStringLiteral("bmp"));
 
     tsChart->installEventFilter(this);
     connect(Plot0, &XYPlot::DrawEnd, this, [this](QPainter *painter) {
