@@ -2,6 +2,7 @@
 // What the window tests share: a sound output and a mixer that record what the window
 // asks of them, message boxes recorded instead of shown, and a program folder of the
 // test's own (the start-up file and "sample.wav" live there).
+#include "common/FileDialogAnswer.h"
 #include "core/AppParams.h"
 #include "generator/GeneratorFM.h"
 #include "generator/Mixer.h"
@@ -130,18 +131,6 @@ private:
         return QMessageBox::Ok;
     }
 };
-
-// Types the name into a file dialog's name field, as a user does, and presses its button.
-// (Its selection calls are not used: the dialog lists the folder in the background, and
-// a listing that arrives in between replaces what they set.)
-inline void TypeAndAccept(QFileDialog *dialog, const QString &name)
-{
-    ASSERT_NE(dialog, nullptr);
-    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(name);
-    static_cast<QDialog *>(dialog)->accept();
-}
 
 // Runs `action` on the modal dialog the next call opens, once it is up.
 inline void OnNextModal(const std::function<void(QWidget *)> &action)

@@ -1,6 +1,7 @@
 // The tool-bar actions of a measurement window, driven through their actions with the
 // modal dialogs answered by the test.
 #include "MeasureWindowFixture.h"
+#include "common/FileDialogAnswer.h"
 #include "measure/LimitsFM.h"
 #include "measure/SetFreqFM.h"
 #include "platform/NumberFormat.h"
@@ -148,8 +149,7 @@ TEST_F(MeasureToolsTest, ExportWritesTheLinesToTheChosenFile)
         EXPECT_EQ(dialog->windowTitle(), "Экспорт данных");
         EXPECT_EQ(dialog->defaultSuffix(), "txt");
         EXPECT_EQ(dialog->nameFilters(), QStringList({"Текстовые файлы (*.txt)", "Все файлы (*.*)"}));
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        TypeAndAccept(dialog, path);
     });
     window.acToolsExport->trigger();
     QFile file(path);
@@ -203,8 +203,7 @@ TEST_F(MeasureToolsTest, PictureIsSavedAsABitmapOfTheWindow)
     const QString path = m_dir.filePath("picture.bmp");
     AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        TypeAndAccept(dialog, path);
     });
     window.acToolsImage->trigger();
     QImage image(path);

@@ -3,6 +3,7 @@
 // window with a curve and point markers that feeds a presentation window, a processing
 // table, and the file dialog of an export answered by the test.
 #include "MeasureWindowFixture.h"
+#include "common/FileDialogAnswer.h"
 #include "measure/PresentationHost.h"
 #include "measure/ProcessTable.h"
 #include "platform/plot/XYPlot.h"
@@ -75,8 +76,7 @@ inline void AnswerFileDialog(const QString &fileName)
             dialog->reject();
             return;
         }
-        dialog->selectFile(fileName);
-        static_cast<QDialog *>(dialog)->accept();
+        TypeAndAccept(dialog, fileName);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/BuiltinCatalogue.h"
 #include "catalogue/ExperimentCatalogue.h"
 #include "catalogue/ScenarioReader.h"
+#include "common/FileDialogAnswer.h"
 #include "platform/NumberFormat.h"
 #include "platform/plot/XYLine.h"
 #include "platform/widgets/MessageBox.h"
@@ -66,10 +67,7 @@ template <typename T> void AnswerModal(const std::function<void(T *)> &answer)
 
 void SaveAs(const QString &fileName)
 {
-    AnswerModal<QFileDialog>([fileName](QFileDialog *dialog) {
-        dialog->selectFile(fileName);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    AnswerModal<QFileDialog>([fileName](QFileDialog *dialog) { TypeAndAccept(dialog, fileName); });
 }
 
 class ProcessWindowTest : public ::testing::Test

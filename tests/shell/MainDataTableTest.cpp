@@ -3,6 +3,7 @@
 // curves in their modes.
 #include "ShellFixture.h"
 
+#include "common/FileDialogAnswer.h"
 #include "measure/MeasureMDIFM.h"
 #include "measure/PreProcessTplFM.h"
 #include "measure/TableFM.h"
@@ -135,8 +136,7 @@ TEST_F(MainDataTable, ExportWritesTheMergedTable)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Экспорт данных");
         EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(ProgramFolder()).absolutePath());
-        dialog->selectFile(file);
-        static_cast<QDialog *>(dialog)->accept();
+        TypeAndAccept(dialog, file);
     });
     main.acMeasureTableExportExecute();
     QFile written(file);
