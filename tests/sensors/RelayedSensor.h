@@ -48,8 +48,7 @@ public:
         if (setup)
             setup(engine);
         EXPECT_TRUE(pty.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + pty.Path()});
+        folder = std::make_unique<TestProgramFolder>(SerialOnlySettings(pty.Path()));
         SetInputQueryHook([this](const QString &caption, const QString &prompt, QString &value) {
             asked.append({caption, prompt, value});
             if (entries.isEmpty())

@@ -44,8 +44,7 @@ protected:
     void OpenWindow()
     {
         ASSERT_TRUE(hub.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        folder = std::make_unique<TestProgramFolder>(SerialOnlySettings(hub.Path()));
         boxes.emplace();
         main = std::make_unique<TfmMain>();
         main->acMeasureConnectExecute();

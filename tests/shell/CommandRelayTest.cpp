@@ -64,8 +64,7 @@ public:
             paths.append(pty->Path());
             hubsList.push_back(std::move(pty));
         }
-        QStringList settings{"UseFTDI=0", "UseCDC=1",  "UseHID=0",
-                             "UseBLE=0",  "Timeout=0", "SerialPorts=" + paths.join(';')};
+        QStringList settings = SerialOnlySettings(paths.join(';'));
         if (form == ProtocolForm::Older)
             settings.append("IgnoreCD=1");
         folder = std::make_unique<TestProgramFolder>(settings);

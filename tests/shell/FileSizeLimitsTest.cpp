@@ -26,8 +26,9 @@ void makeFile(const QString &path, qint64 size, const QByteArray &head = {})
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(head);
-    if (size > head.size())
+    if (size > head.size()) {
         ASSERT_TRUE(file.resize(size));
+    }
 }
 
 // The reader's message for the file, or empty when it read the file.

@@ -132,8 +132,7 @@ TEST(GatePump, GateEdgesArriveAtTheirTimesAndTheWindowsTalkToTheirSensors)
     GateSensor g347(GateModel::G347, single);
     g347.Attach(hub.Engine(), 1, 50); // 3 samples a unit: 0.6 s of signal per 100 ms
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     CapturedLog log;
     std::unique_ptr<TfmMain> main = StartProgram(hub, folder);
@@ -212,8 +211,7 @@ TEST(GatePump, PulseCounterStopsTheRunAndTheDoseRateCountsTheFirstInterval)
     GateSensor g147(GateModel::G147, pulses);
     g147.Attach(hub.Engine(), 1, 20);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram(hub, folder);
     auto *counter = dynamic_cast<TfmG187 *>(main->FindMeasureWindow(0));

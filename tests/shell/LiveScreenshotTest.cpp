@@ -70,8 +70,7 @@ TEST(Screenshot, MainWindowWithLiveSensorsAndTheBigReadout)
     emu::PtyEmulator hub;
     ConfigureHub(hub.Engine());
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     dmMain = new TdmMain;
     {

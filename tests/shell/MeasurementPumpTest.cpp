@@ -246,8 +246,7 @@ TEST(MeasurementPump, EverySampleOfTwoSensorsReachesItsWindowOverASerialLink)
     emu::PtyEmulator hub;
     ConfigureHub(hub.Engine(), false);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram();
     ASSERT_EQ(main->Devices().size(), 1u);
@@ -289,8 +288,7 @@ TEST(MeasurementPump, ABadFrameStopsTheMeasurementWithAWarning)
         emu::PtyEmulator hub;
         ConfigureHub(hub.Engine(), true);
         ASSERT_TRUE(hub.Start());
-        TestProgramFolder folder(
-            {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        TestProgramFolder folder(SerialOnlySettings(hub.Path()));
         BoxRecorder boxes;
         CapturedLog log;
         std::unique_ptr<TfmMain> main = StartProgram();
@@ -323,8 +321,7 @@ TEST(MeasurementPump, SamplesBeforeABadFrameOfTheSameTickReachTheirWindows)
     stream.garbageFrame = kGoodFrames;
     hub.Engine().SetStream(stream);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram();
     ASSERT_EQ(main->Devices().size(), 1u);
@@ -359,8 +356,7 @@ TEST(MeasurementPump, StartWithoutATickedSensorIsRefused)
     emu::PtyEmulator hub;
     ConfigureHub(hub.Engine(), false);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram();
     for (int i = 0; i < main->SensorList()->topLevelItemCount(); ++i)
@@ -379,8 +375,7 @@ TEST(MeasurementPump, StartIsRefusedByAWindowThatIsNotReady)
     emu::PtyEmulator hub;
     ConfigureHub(hub.Engine(), false);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram();
     ASSERT_NE(main->FindMeasureWindow(2), nullptr);
@@ -417,8 +412,7 @@ TEST(MeasurementPump, TheChannelTestNamesThePassOfTheDeviceThatFailed)
         }
         ASSERT_TRUE(first.Start());
         ASSERT_TRUE(second.Start());
-        TestProgramFolder folder({"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0",
-                                  "SerialPorts=" + first.Path() + ";" + second.Path()});
+        TestProgramFolder folder(SerialOnlySettings(first.Path() + ";" + second.Path()));
         BoxRecorder boxes;
         auto main = std::make_unique<TfmMain>();
         main->acMeasureConnectExecute();
@@ -451,8 +445,7 @@ TEST(MeasurementPump, AHubWindowOpensOnItsActiveSubSensorAndIsMadeAnewWhenItAsks
     engine.SetConnectAnswer("HARDWARE_SENSOR=1", text("Light"));
     engine.SetConnectAnswer("ACTIVE_HARDWARE_SENSOR=?", text("1"));
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     std::unique_ptr<TfmMain> main = StartProgram();
     ASSERT_EQ(main->MeasureWindows().size(), 1);

@@ -123,8 +123,7 @@ protected:
         ASSERT_TRUE(hubs.first.Start());
         ASSERT_TRUE(hubs.second.Start());
         folder = std::make_unique<TestProgramFolder>(
-            QStringList{"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0",
-                        "SerialPorts=" + hubs.first.Path() + ";" + hubs.second.Path()});
+            SerialOnlySettings(hubs.first.Path() + ";" + hubs.second.Path()));
         main = std::make_unique<TfmMain>();
         main->SetSensorWindows(std::make_unique<WindowFactory>());
         main->acMeasureConnectExecute();

@@ -27,8 +27,7 @@ TEST(PresentationStart, ThePresentationWindowFollowsStartAndStop)
     stream.frameLimit = 20;
     hub.Engine().SetStream(stream);
     ASSERT_TRUE(hub.Start());
-    TestProgramFolder folder(
-        {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+    TestProgramFolder folder(SerialOnlySettings(hub.Path()));
     BoxRecorder boxes;
     TfmMain main;
     main.SetSensorWindows(std::make_unique<WindowFactory>());

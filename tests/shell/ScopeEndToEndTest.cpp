@@ -45,8 +45,7 @@ struct Bench {
         stream.frameIntervalUs = 10000;
         engine.SetStream(stream);
         EXPECT_TRUE(hub.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        folder = std::make_unique<TestProgramFolder>(SerialOnlySettings(hub.Path()));
         main = std::make_unique<TfmMain>();
         main->SetSensorWindows(std::make_unique<WindowFactory>());
         main->acMeasureConnectExecute();

@@ -30,8 +30,7 @@ public:
     void StartHub()
     {
         ASSERT_TRUE(hub.Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + hub.Path()});
+        folder = std::make_unique<TestProgramFolder>(SerialOnlySettings(hub.Path()));
     }
     // Makes the data module and the main window with the window factory; nothing is searched
     // yet, so that files can go into the folder first.

@@ -109,6 +109,13 @@ inline void OnNextModal(std::function<void(QWidget *)> handle, int ms = 60000)
     timer->start(20);
 }
 
+// The settings of a program that searches only the serial ports named (";" between
+// them), with no reply time-out of its own.
+inline QStringList SerialOnlySettings(const QString &ports)
+{
+    return {"UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + ports};
+}
+
 // A program folder with a settings file, and no system serial ports in the search.
 class TestProgramFolder
 {

@@ -49,8 +49,7 @@ protected:
                                 emu::PortConfig::Sensor("D347", "00000102"),
                                 emu::PortConfig::Sensor("K347", "00000103"), emu::PortConfig::Empty()});
         ASSERT_TRUE(pty->Start());
-        folder = std::make_unique<TestProgramFolder>(QStringList{
-            "UseFTDI=0", "UseCDC=1", "UseHID=0", "UseBLE=0", "Timeout=0", "SerialPorts=" + pty->Path()});
+        folder = std::make_unique<TestProgramFolder>(SerialOnlySettings(pty->Path()));
         QFile list(folder->path("experiments.txt"));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write("40=work40.ini\r\n");

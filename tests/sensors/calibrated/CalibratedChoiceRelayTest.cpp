@@ -412,8 +412,9 @@ TEST(CalibratedChoiceRelay, MagneticFieldUnitZeroAndRange)
         QComboBox *unit = window->Choice("cbMeasure");
         ASSERT_NE(unit, nullptr);
         EXPECT_FALSE(unit->isVisibleTo(window));
-        if (QByteArray(c.mode) == "L")
+        if (QByteArray(c.mode) == "L") {
             EXPECT_EQ(unit->currentIndex(), 0); // the sensor said "T"
+        }
         window->sbBalance->click();
         EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}}));
         // Busy to the last millisecond of the sensor's zeroing time, free after it.

@@ -215,9 +215,10 @@ TEST(OpticalRelay, CarbonDioxideSetupSendsTheConcentrationAndWaitsItsSteps)
         window->sbCalibrateClick();
         EXPECT_EQ(sensor.Take(), c.sent);
         EXPECT_EQ(sensor.boxes.boxes().size(), c.warnings);
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(sensor.boxes.boxes()[0].text,
                       QStringLiteral("Концентрация должна быть целым числом (0..10000)."));
+        }
         // As vectors: Qt compares two empty lists of ints with memcmp on null pointers.
         const std::vector<int> expectedWaits =
             c.sent.isEmpty() ? std::vector<int>{} : std::vector<int>(100, 300);

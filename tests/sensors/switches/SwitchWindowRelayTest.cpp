@@ -262,9 +262,10 @@ TEST(SwitchWindowRelay, MagnetPowerIsCheckedAndSentAsANumber)
         sensor.entries = c.typed;
         window->btnMagnetClick();
         EXPECT_EQ(sensor.boxes.boxes().size(), c.warnings);
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_EQ(sensor.boxes.boxes()[0].text,
                       QStringLiteral("Значение должно лежать в пределах от 0 до 255 ед."));
+        }
         ASSERT_FALSE(sensor.asked.isEmpty());
         EXPECT_EQ(sensor.asked[0].proposed, QString::fromLatin1(before));
         if (c.sent.isEmpty()) {
