@@ -28,12 +28,16 @@ fi
 bash scripts/deps.sh
 bash scripts/build.sh
 
+# Each program runs in its own folder: files it writes into the working folder (such as
+# firmware.inc) and save dialogs that name no folder land beside it, not in the checkout.
 if [ "$generator" -eq 1 ]; then
-  exec build/bin/Generator "$@"
+  cd build/bin
+  exec ./Generator "$@"
 fi
 
 if [ "$emulate" -eq 0 ]; then
-  exec build/bin/Veltrin "$@"
+  cd build/bin
+  exec ./Veltrin "$@"
 fi
 
 if [ ! -x build/bin/sensor-emulator ]; then
@@ -91,4 +95,4 @@ cp "$work/Veltrin.cfg" "$program/Veltrin.cfg"
 printf 'UseCDC=1\r\nSerialPorts=%s\r\n' "$port" >> "$program/Veltrin.cfg"
 
 echo "run.sh: emulated hub on $port; program folder $(pwd)/$program"
-"$program/Veltrin" "$@"
+(cd "$program" && ./Veltrin "$@")

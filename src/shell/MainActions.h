@@ -6,10 +6,10 @@
 
 enum class MainMenu { None, File, Measure, Service, Window, Help };
 
-// Ready: its handler exists. Later: its handler comes with a later part of the program, the
-// action is shown and stays disabled. NoHandler: the action has no handler at all and is
-// disabled, like an action whose execute event is unassigned.
-enum class ActionState { Ready, Later, NoHandler };
+// Ready: its handler exists. Hidden: an action of the hidden set; it keeps its place in the
+// menu but has no handler and stays disabled. NoHandler: the action has no handler at all and
+// is disabled, like an action whose execute event is unassigned.
+enum class ActionState { Ready, Hidden, NoHandler };
 
 struct MainActionRow {
     const char *name;

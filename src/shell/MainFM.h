@@ -350,7 +350,7 @@ private:
     QPointer<QObject> m_tuning;
     bool m_cleanedUp = false;
 
-    // Windows the main window owns besides its MDI children (made by later parts).
+    // Windows the main window owns besides its MDI children, each made when first asked for.
     QPointer<QWidget> m_presentationWindow;
     QPointer<QWidget> m_reportWindow;
     QPointer<QWidget> m_processWindow;

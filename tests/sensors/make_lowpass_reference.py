@@ -25,7 +25,7 @@ step = np.ones(N)
 
 print("butter_b " + " ".join(repr(float(v)) for v in b))
 print("butter_a " + " ".join(repr(float(v)) for v in a))
-# The corner whose design gives the stored a1: the Part's 0.1096 is it rounded.
+# The corner whose design gives the stored a1: 0.1096 above is it rounded to four places.
 wn = optimize.brentq(lambda w: signal.butter(5, w)[1][1] - A[1], 0.10, 0.12)
 print("stored_wn %r" % float(wn))
 print("gain_dc %r" % float(abs(h[0])))

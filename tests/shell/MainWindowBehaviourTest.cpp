@@ -142,7 +142,8 @@ TEST(MainWindowActions, EnabledStateAndHiddenSet)
             EXPECT_FALSE(item->isVisible()) << name.toStdString();
         }
     }
-    // Actions of later parts stay disabled; the service setup has no handler at all.
+    // Actions that need devices, a measurement or data stay disabled at start; the service
+    // setup has no handler at all.
     for (const char *name :
          {"acMeasureStart", "acMeasureStop", "acMeasureTest", "acDataProcess",
           "acDataPreProcess", "acDataReport", "acServiceRunExt", "acMeasureFlash", "acServiceSetup"})

@@ -94,7 +94,7 @@ const CalibratedChoiceModel models[] = {
      .workParam = "Newtons",
      .workDefault = 1,
      .itemOfParam = newtonsItem},
-    {.className = "TfmH541", .leftCaption = "G, мСм/см", .captionNamesUnit = true, .choices = {rangeH541}},
+    {.className = "TfmH541", .leftCaption = "G, мСм/см", .choices = {rangeH541}},
     {.className = "TfmQ341",
      .leftCaption = "F, Н",
      .zeroButton = "sbBalance",
@@ -262,9 +262,7 @@ void TfmCalibratedChoiceSensor::OnGetUnits(const QString &command, const QString
     TfmCalibratedSensor::OnGetUnits(command, reply, handled);
     // The sensor's caption and units name the axis; a sensor that names no quantity leaves
     // the caption the window has.
-    const bool sameUnit =
-        Model.captionNamesUnit && !Units.isEmpty() && shown.endsWith(QStringLiteral(", ") + Units);
-    if (ValueCaption.isEmpty() || sameUnit)
+    if (ValueCaption.isEmpty())
         Plot0->LeftAxis()->SetCaption(shown);
 }
 

@@ -38,9 +38,6 @@ struct CalibratedChoiceModel {
     double minY = 0, maxY = 3600;
     int ticks = 0;                 // 0: the base window's
     const char *formatY = nullptr; // null: the base window's
-    // The model's caption already names the unit ("G, мСм/см"): it stays when the sensor
-    // reports that same unit, whatever quantity name the sensor gives.
-    bool captionNamesUnit = false;
     // Init runs the calibrated-table Init only (no caption by model code) and skips the
     // setting queries while the sensor sends raw converter values.
     bool tableInit = false;

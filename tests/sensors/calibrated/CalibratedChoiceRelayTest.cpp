@@ -85,8 +85,7 @@ TEST(CalibratedChoiceRelay, EachWindowAsksItsSettingsOnOpening)
 
 // The sensor's CAPTION and UNITS answers name the value axis, and with it the export's
 // header and the readouts; the window's own caption stays only where the sensor names no
-// quantity, where a later setting reply sets it (force or mass), or where it already names
-// the unit the sensor reports (H541).
+// quantity or where a later setting reply sets it (force or mass).
 TEST(CalibratedChoiceRelay, TheSensorsCaptionAndUnitsNameTheValueAxis)
 {
     const auto measure = [](const QByteArray &letters, const QByteArray &value) {
@@ -123,8 +122,7 @@ TEST(CalibratedChoiceRelay, TheSensorsCaptionAndUnitsNameTheValueAxis)
         // The unit reply comes after the sensor's caption and units.
         {"Q347", measure("NG", "G"), "F", "Н", "m, г"},
         {"Q347", measure("NG", "N"), "m", "г", "F, Н"},
-        {"H541", emu::MakeH541, "Удельная проводимость", "мСм/см", "G, мСм/см"},
-        {"H541", emu::MakeH541, "Удельная проводимость", "См/м", "Удельная проводимость, См/м"},
+        {"H541", emu::MakeH541, "Удельная проводимость", "мСм/см", "Удельная проводимость, мСм/см"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + (c.caption ? c.caption : "refused") + " " +
