@@ -262,7 +262,7 @@ TEST_F(CalibrationWindowTest, EditReadsTheTableAndOkWritesItBack)
     });
     EXPECT_EQ(window->Editor, nullptr);
     EXPECT_EQ(sensor->State().user,
-              (CalibrationTableData{{{"1", "5"}, {"2", "15"}, {"3", "25"}}, "0", "35.5"}));
+              (CalibrationTableData{{{"1", "5"}, {"2", "15"}, {"3", "25"}}, "0", "35,5"})); // as typed
     EXPECT_EQ(sensor->OpenTable(), 0);
     EXPECT_EQ(window->MaxY, 35.5);
     EXPECT_EQ(sensor->State().base, SensorWithTables().base);
