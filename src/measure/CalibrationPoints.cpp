@@ -53,11 +53,6 @@ QString CheckPoints(const QList<CalibrationPoint> &points)
 
 } // namespace
 
-QString SensorNumberText(const QString &text)
-{
-    return text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-}
-
 QString CheckTableForWrite(const CalibrationTableText &table, bool allowEmpty)
 {
     double min = 0, max = 0;

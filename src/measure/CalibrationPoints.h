@@ -29,10 +29,6 @@ constexpr int MaxPoints = 127;
 constexpr int AddablePoints = 63;
 } // namespace CalibrationLimits
 
-// The text a sensor command carries for a number typed with "." or ",": trimmed, "." as
-// the decimal separator.
-QString SensorNumberText(const QString &text);
-
 // Why the table cannot be written into a sensor, or empty when it can: the range must be
 // two numbers, the lower below the upper; every point two numbers; at most 127 points; no
 // ADC reading twice; no points at all only when allowEmpty (the user table).

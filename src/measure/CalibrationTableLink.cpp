@@ -6,7 +6,14 @@
 namespace
 {
 constexpr int TextReply = 39;
+
+// A point's text as the table holds it, but for a decimal comma, which goes as ".": in
+// "POINT=<adc>,<value>" the comma separates the two numbers.
+QString PointField(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
 }
+} // namespace
 
 std::optional<int> tCalibrationTableLink::LengthOf(const QString &reply)
 {
@@ -100,16 +107,16 @@ bool tCalibrationTableLink::Write(const CalibrationTableText &table, bool allowE
     if (!error.isEmpty())
         return false;
     if (!Send(QStringLiteral("CLEAR"), 0, error) ||
-        !Send(QStringLiteral("MIN_VALUE=") + SensorNumberText(table.Min), 0, error) ||
-        !Send(QStringLiteral("MAX_VALUE=") + SensorNumberText(table.Max), 0, error))
+        !Send(QStringLiteral("MIN_VALUE=") + table.Min, 0, error) ||
+        !Send(QStringLiteral("MAX_VALUE=") + table.Max, 0, error))
         return false;
     const int total = int(table.Points.size());
     if (progress)
         progress(0, total);
     for (int i = 0; i < total; ++i) {
         const CalibrationPoint &point = table.Points[i];
-        if (!Send(QStringLiteral("POINT=") + SensorNumberText(point.Adc) + QLatin1Char(',') +
-                      SensorNumberText(point.Value),
+        if (!Send(QStringLiteral("POINT=") + PointField(point.Adc) + QLatin1Char(',') +
+                      PointField(point.Value),
                   0, error))
             return false;
         if (progress)

@@ -33,8 +33,9 @@ public:
     bool ReadWith(const QString &openCommand, Order order, CalibrationTableText &table, QString &error,
                   const Progress &progress = {});
     // Into the open table: "CLEAR", "MIN_VALUE=<min>", "MAX_VALUE=<max>", then
-    // "POINT=<adc>,<value>" per point; numbers go with "." as the decimal separator. Checks
-    // the table first (CheckTableForWrite) and sends nothing when it fails.
+    // "POINT=<adc>,<value>" per point, each text as the table holds it (as the user typed
+    // it), except that a decimal comma of a point goes as ".". Checks the table first
+    // (CheckTableForWrite) and sends nothing when it fails.
     bool Write(const CalibrationTableText &table, bool allowEmpty, QString &error,
                const Progress &progress = {});
     bool Close();

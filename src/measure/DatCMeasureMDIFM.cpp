@@ -8,6 +8,7 @@
 #include "measure/WindowClock.h"
 #include "platform/AppMessage.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/UserInputBlock.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -462,11 +463,14 @@ bool TfmDatCMeasureMDI::cbInterpolChange()
 
 void TfmDatCMeasureMDI::ResumeActionsLater()
 {
-    // On a timer, not a sleep: the interface stays alive during the pause, and each read
-    // pairs its own suspension with one resumption.
+    // On a timer, not a sleep: the program stays drawn during the pause, yet no user input
+    // reaches it until the pause is over, so nothing is sent to the sensor meanwhile. Each
+    // read pairs its own suspension with one resumption.
     auto *pause = new WindowTimer(ResumeDelayMs, true, this);
+    auto *block = new UserInputBlock(pause);
     m_pendingResumes.push_back(pause);
-    connect(pause, &WindowTimer::timeout, this, [this, pause] {
+    connect(pause, &WindowTimer::timeout, this, [this, pause, block] {
+        delete block;
         std::erase(m_pendingResumes, pause);
         pause->deleteLater();
         PostAppMessage(AppMsg::SuspendActions, Tag, 0);

@@ -96,7 +96,8 @@ private:
     bool ReadProgramTable(QString &error);
     void BackToSensorConversion();
     void SetTableChecked(QChar letter);
-    // Gives the suspended actions back a second after a table read.
+    // Gives the suspended actions back a second after a table read; until then no user
+    // input reaches the program.
     void ResumeActionsLater();
 
     std::unique_ptr<tSensorTableEditing> m_table; // the sensor-table protocol of the editor

@@ -31,13 +31,6 @@ Reply Refuse(const QByteArray &text = {})
     return ModelReply{true, text}; // the refusal text, when given
 }
 
-bool IsNumber(const QByteArray &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 bool IsTableLetter(const QByteArray &text)
 {
     return text == "U" || text == "B";
@@ -154,7 +147,7 @@ std::optional<ModelReply> CalibrationTableSensor::Answer(const QByteArray &comma
     for (const char *name : {"MIN_VALUE=", "MAX_VALUE="}) {
         if (command.startsWith(name)) {
             const QByteArray value = command.mid(10);
-            if (!open || !IsNumber(value))
+            if (!open || !ReadsAsNumber(value))
                 return Refuse();
             (command[1] == 'I' ? open->min : open->max) = value;
             return Ack();
@@ -167,7 +160,7 @@ std::optional<ModelReply> CalibrationTableSensor::Answer(const QByteArray &comma
             s.refusePoint = 0; // once
             return Refuse();
         }
-        if (!open || fields.size() != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]) ||
+        if (!open || fields.size() != 2 || !ReadsAsNumber(fields[0]) || !ReadsAsNumber(fields[1]) ||
             open->points.size() >= MaxPoints)
             return Refuse();
         open->points.append({fields[0], fields[1]});

@@ -16,6 +16,13 @@ ModelReply LetterAnswer(const QByteArray &value)
     return {false, SensorEmulator::ConnectAnswer(value.left(1), 1)};
 }
 
+bool ReadsAsNumber(const QByteArray &text)
+{
+    bool ok = false;
+    QByteArray(text).replace(',', '.').trimmed().toDouble(&ok);
+    return ok;
+}
+
 QByteArray SensorCodePage(const QByteArray &utf8)
 {
     QByteArray out;

@@ -125,18 +125,21 @@ TEST_F(CalibrationLinkTest, ReadFailuresAreReportedAndLeaveTheResultAlone)
     EXPECT_FALSE(tCalibrationTableLink::PointOf(QStringLiteral("1.25 20")));
 }
 
-TEST_F(CalibrationLinkTest, WritesAWholeTableWithDotsAsDecimalSeparator)
+TEST_F(CalibrationLinkTest, WritesTheTableAsTyped)
 {
     tCalibrationTableLink link = Link();
     QString error;
     CalibrationTableText read;
     ASSERT_TRUE(link.Read('U', tCalibrationTableLink::Order::LengthFirst, read, error));
     hub.engine().ClearConnectLog();
-    const CalibrationTableText table{{{"0,5", "1,25"}, {" 1.5 ", "3"}}, "0", "12,5"};
+    // Texts go unchanged, blanks, exponents and a decimal comma of the range included; only
+    // a point's decimal comma goes as ".", the comma separating its two numbers.
+    const CalibrationTableText table{{{"0,5", "1,25"}, {" 1.5 ", "3e0"}, {"02", "4.50"}}, " 0", "12,5"};
     ASSERT_TRUE(link.Write(table, true, error)) << error.toStdString();
-    EXPECT_EQ(Sent(),
-              (QList<QByteArray>{"CLEAR", "MIN_VALUE=0", "MAX_VALUE=12.5", "POINT=0.5,1.25", "POINT=1.5,3"}));
-    EXPECT_EQ(sensor->State().user, (CalibrationTableData{{{"0.5", "1.25"}, {"1.5", "3"}}, "0", "12.5"}));
+    EXPECT_EQ(Sent(), (QList<QByteArray>{"CLEAR", "MIN_VALUE= 0", "MAX_VALUE=12,5", "POINT=0.5,1.25",
+                                         "POINT= 1.5 ,3e0", "POINT=02,4.50"}));
+    EXPECT_EQ(sensor->State().user,
+              (CalibrationTableData{{{"0.5", "1.25"}, {" 1.5 ", "3e0"}, {"02", "4.50"}}, " 0", "12,5"}));
     // An emptied user table is cleared with its range and gets no point.
     hub.engine().ClearConnectLog();
     ASSERT_TRUE(link.Write({{}, "0", "1"}, true, error)) << error.toStdString();

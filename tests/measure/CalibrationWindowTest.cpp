@@ -1,7 +1,8 @@
 // The calibration tables of a window whose sensor keeps them, against an emulated sensor on
 // a pseudo-terminal: the table queries of the initialisation, the switch of the active
-// table, the table read for the program-side conversion with its fall-back, and the edit
-// with its write, refused writes leaving the sensor's table as it was.
+// table, the table read for the program-side conversion with its fall-back and the pause
+// after it that takes no input, and the edit with its write, refused writes leaving the
+// sensor's table as it was.
 #include "CalibratedWindowFixture.h"
 
 #include "core/EmulatedDevice.h"
@@ -10,12 +11,16 @@
 #include "measure/WindowClock.h"
 #include "platform/plot/XYPlot.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 using emu::CalibrationSensorState;
 using emu::CalibrationTableData;
@@ -184,6 +189,51 @@ TEST_F(CalibrationWindowTest, ProgramSideModeReadsTheActiveTableIntoCounts)
               (std::vector<PostedNotice>{{AppMsg::SuspendActions, 3, 1}, {AppMsg::SuspendActions, 3, 0}}));
 }
 
+TEST_F(CalibrationWindowTest, NoUserInputReachesTheWindowDuringThePauseAfterATableRead)
+{
+    ManualClock clock;
+    auto window = Make();
+    window->Init();
+    window->show();
+    QComboBox *combo = window->cbInterpol;
+    combo->setCurrentIndex(TfmDatCMeasureMDI::AdcCalibrated);
+    ASSERT_TRUE(window->cbInterpolChange());
+    hub.engine().ClearConnectLog();
+    // Each of these, let through, chooses another mode and sends it to the sensor.
+    const struct {
+        const char *what;
+        std::function<void()> input;
+    } inputs[] = {
+        {"a click that opens the list, then a choice in it",
+         [combo] {
+             QTest::mouseClick(combo, Qt::LeftButton);
+             QTest::keyClick(combo->view(), Qt::Key_Up);
+             QTest::keyClick(combo->view(), Qt::Key_Return);
+         }},
+        {"an arrow key", [combo] { QTest::keyClick(combo, Qt::Key_Up); }},
+        {"the wheel",
+         [combo] {
+             const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+             QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(combo, &wheel);
+         }},
+    };
+    for (const auto &i : inputs) {
+        SCOPED_TRACE(i.what);
+        i.input();
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->currentIndex(), TfmDatCMeasureMDI::AdcCalibrated);
+        EXPECT_TRUE(Sent().isEmpty()) << Sent().join(' ').toStdString();
+    }
+    // After the pause the same key reaches the window again.
+    clock.Advance(1000);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentIndex(), TfmDatCMeasureMDI::Adc);
+    ASSERT_FALSE(Sent().isEmpty());
+    EXPECT_EQ(Sent().first(), "MODE=A");
+}
+
 TEST_F(CalibrationWindowTest, AFailedTableReadFallsBackToTheSensorsConversion)
 {
     const struct {
@@ -262,7 +312,7 @@ TEST_F(CalibrationWindowTest, EditReadsTheTableAndOkWritesItBack)
     });
     EXPECT_EQ(window->Editor, nullptr);
     EXPECT_EQ(sensor->State().user,
-              (CalibrationTableData{{{"1", "5"}, {"2", "15"}, {"3", "25"}}, "0", "35.5"}));
+              (CalibrationTableData{{{"1", "5"}, {"2", "15"}, {"3", "25"}}, "0", "35,5"})); // as typed
     EXPECT_EQ(sensor->OpenTable(), 0);
     EXPECT_EQ(window->MaxY, 35.5);
     EXPECT_EQ(sensor->State().base, SensorWithTables().base);

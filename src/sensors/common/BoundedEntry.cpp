@@ -5,7 +5,6 @@
 #include "platform/widgets/InputQuery.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QLocale>
 #include <cmath>
 
 BoundedEntry::Check BoundedEntry::Read(const QString &text, double &value) const
@@ -25,15 +24,6 @@ BoundedEntry::Check BoundedEntry::Read(const QString &text, double &value) const
         return Check::OutOfRange;
     value = read;
     return Check::Ok;
-}
-
-QString BoundedEntry::CommandText(double value) const
-{
-    if (kind == Kind::Integer)
-        return QString::number(qlonglong(value));
-    // Sensors read plain decimals: fixed notation with the fewest digits that give the value
-    // back, never an exponent (0.00001, not 1e-05).
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString BoundedEntry::Warning(Check check) const

@@ -1,7 +1,7 @@
 #pragma once
 // A number the user types for a sensor setting, with its bounds: the check of the typed
-// text, the text that goes into the sensor command, and the input box that asks again
-// until the entry is valid or the user cancels.
+// text and the input box that asks again until the entry is valid or the user cancels. The
+// sensor command then carries the text as the user typed it, not the number read from it.
 #include <QString>
 
 class QWidget;
@@ -19,15 +19,12 @@ struct BoundedEntry {
     // Integers: decimal digits with an optional sign and blanks around ("050" is 50);
     // reals: "." or "," as the decimal separator.
     Check Read(const QString &text, double &value) const;
-    // The value as a sensor command writes it: an integer in decimal, a real in fixed
-    // notation with "." and no trailing zeros.
-    QString CommandText(double value) const;
     // The warning for a refused entry: rangeMessage, or for a real that is no number the
     // program's text "Введите вещественное число.".
     QString Warning(Check check) const;
 };
 
 // Shows the input box (caption "Ввод данных") with `text` until a valid entry is confirmed
-// (true, with the value) or the user cancels (false). A refused entry is answered with the
-// warning box and offered again as typed.
+// (true, with the value, and `text` as the user typed it) or the user cancels (false). A
+// refused entry is answered with the warning box and offered again as typed.
 bool AskBoundedEntry(QWidget *parent, const BoundedEntry &entry, QString &text, double &value);

@@ -71,7 +71,7 @@ void TfmS347::ToolButton4Click()
 {
     QString text = QStringLiteral("10");
     double diameter = 0;
-    const BoundedEntry entry = DiameterEntry();
-    if (AskBoundedEntry(this, entry, text, diameter))
-        SendCommand(QStringLiteral("DIAMETER=") + entry.CommandText(diameter), 0);
+    // The diameter goes out as typed.
+    if (AskBoundedEntry(this, DiameterEntry(), text, diameter))
+        SendCommand(QStringLiteral("DIAMETER=") + text, 0);
 }

@@ -118,10 +118,9 @@ void TfmW741::AskAndSend(QPushButton *button, const QString &caption, const Boun
     double value = 0;
     if (!AskBoundedEntry(this, entry, text, value))
         return;
-    // The validated number, not the typed text: "050" goes out as "50".
-    const QString number = entry.CommandText(value);
-    SendCommand(command + number, 0);
-    button->setText(caption + number);
+    // The entry goes out as typed: the check only decides whether it goes ("050" stays "050").
+    SendCommand(command + text, 0);
+    button->setText(caption + text);
 }
 
 void TfmW741::btnPowerClick()

@@ -190,7 +190,7 @@ void TfmD947::AskTemperature(Setting setting)
             break;
         ShowMessage(this, LoadStr(1011), Caption::Warning, QMessageBox::Warning);
     }
-    const QString number = entry.CommandText(value);
-    button->setText(QString::fromUtf8(s.prefix) + number);
-    SendCommand(QString::fromLatin1(s.command) + number, 0);
+    // The sensor reads the value the way the user wrote it ("36,6" stays "36,6").
+    button->setText(QString::fromUtf8(s.prefix) + text);
+    SendCommand(QString::fromLatin1(s.command) + text, 0);
 }

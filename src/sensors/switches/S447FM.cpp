@@ -54,8 +54,7 @@ void TfmS447::btnMagnetClick()
     double value = 0;
     if (!AskBoundedEntry(this, entry, text, value))
         return;
-    // The sensor gets the number it was checked as, not the text with its blanks or zeros.
-    const QString power = entry.CommandText(value);
-    SendCommand(QStringLiteral("MAGNET=") + power, 0);
-    btnMagnet->setText(QStringLiteral("Магнит : ") + power);
+    // The power goes out as the user entered it; the check only decides whether it goes.
+    SendCommand(QStringLiteral("MAGNET=") + text, 0);
+    btnMagnet->setText(QStringLiteral("Магнит : ") + text);
 }

@@ -246,14 +246,14 @@ TEST(IonRelay, R847CalibrationRewritesTheChosenTableAndReadsItBack)
     ASSERT_TRUE(Calibration::editorShown);
 
     QList<Wire> expected = tableRead("OPEN=1,U,3", 2);
-    expected += QList<Wire>{{"CLEAR", 0},         {"MIN_VALUE=0.5", 0}, {"MAX_VALUE=6.5", 0},
+    expected += QList<Wire>{{"CLEAR", 0},         {"MIN_VALUE=0,5", 0}, {"MAX_VALUE=6.5", 0},
                             {"POINT=-60,1.5", 0}, {"POINT=0,3", 0},     {"POINT=60,4.5", 0},
                             {"CLOSE", 0},         {"MIN_VALUE1=?", 39}, {"MAX_VALUE1=?", 39}};
     EXPECT_EQ(withoutRaw(rig.sensor.Take()), expected);
     const emu::CalibrationTableData written = rig.model->Table(1, 'U', 3);
     EXPECT_EQ(written.points,
               (QList<QPair<QByteArray, QByteArray>>{{"-60", "1.5"}, {"0", "3"}, {"60", "4.5"}}));
-    EXPECT_EQ(written.min, "0.5");
+    EXPECT_EQ(written.min, "0,5"); // as typed
     EXPECT_EQ(written.max, "6.5");
     EXPECT_FALSE(rig.model->OpenKey().has_value());
     EXPECT_EQ(window->Editor, nullptr);
@@ -264,7 +264,7 @@ TEST(IonRelay, R847CalibrationRewritesTheChosenTableAndReadsItBack)
     Calibration::act = [&](TfmCalibrate *editor) {
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->Lines(), (QStringList{"-60=1.5", "0=3", "60=4.5"}));
-        EXPECT_EQ(editor->lbeMin->text(), QStringLiteral("0.5"));
+        EXPECT_EQ(editor->lbeMin->text(), QStringLiteral("0,5"));
     };
     window->acToolsCalibrate->trigger();
     expected = tableRead("OPEN=1,U,3", 3);

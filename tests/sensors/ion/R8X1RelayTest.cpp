@@ -161,7 +161,7 @@ TEST(R8X1Relay, TableQuestionChoosesTheTableAndEveryWayOutClosesIt)
                                        {"GET 2", 39},
                                        {"CLEAR", 0},
                                        {"MIN_VALUE=1", 0},
-                                       {"MAX_VALUE=5.5", 0},
+                                       {"MAX_VALUE=5,5", 0},
                                        {"POINT=-80,1", 0},
                                        {"POINT=80,5", 0},
                                        {"CLOSE", 0},
@@ -169,7 +169,7 @@ TEST(R8X1Relay, TableQuestionChoosesTheTableAndEveryWayOutClosesIt)
                                        {"MAX_VALUE0=?", 39}}));
     EXPECT_EQ(rig.model->Table(0, 'U', 1).points,
               (QList<QPair<QByteArray, QByteArray>>{{"-80", "1"}, {"80", "5"}}));
-    EXPECT_EQ(rig.model->Table(0, 'U', 1).max, "5.5");
+    EXPECT_EQ(rig.model->Table(0, 'U', 1).max, "5,5");
     EXPECT_EQ(window->TableLetter, QLatin1Char('U'));
 
     // No: the base table; cancelled in the editor, still closed and the range asked.

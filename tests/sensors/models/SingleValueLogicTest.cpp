@@ -78,42 +78,37 @@ TEST(BoundedEntry, ReadsTypedNumbersWithinTheirBounds)
         const BoundedEntry *entry;
         const char *text;
         C check;
-        const char *command;
+        double value;
     } cases[] = {
-        {&power, "50", C::Ok, "50"},
-        {&power, "050", C::Ok, "50"},
-        {&power, " 7 ", C::Ok, "7"},
-        {&power, "1", C::Ok, "1"},
-        {&power, "100", C::Ok, "100"},
-        {&power, "0", C::OutOfRange, ""},
-        {&power, "101", C::OutOfRange, ""},
-        {&power, "abc", C::NotANumber, ""},
-        {&power, "5.5", C::NotANumber, ""},
-        {&power, "", C::NotANumber, ""},
-        {&diameter, "12.5", C::Ok, "12.5"},
-        {&diameter, "12,5", C::Ok, "12.5"},
-        {&diameter, "20", C::Ok, "20"},
-        {&diameter, "0", C::OutOfRange, ""},
-        {&diameter, "-3", C::OutOfRange, ""},
-        {&diameter, "x", C::NotANumber, ""},
-        {&diameter, "1,2,3", C::NotANumber, ""},
-        // Sensors read no exponent: small, large and exponent-typed values go out in fixed
-        // notation, trailing zeros dropped, every typed digit kept.
-        {&diameter, "0,00001", C::Ok, "0.00001"},
-        {&diameter, "0.000000125", C::Ok, "0.000000125"},
-        {&diameter, "25,50", C::Ok, "25.5"},
-        {&diameter, "1e-5", C::Ok, "0.00001"},
-        {&diameter, "2.5E3", C::Ok, "2500"},
-        {&diameter, "0.1234567890123", C::Ok, "0.1234567890123"},
+        {&power, "50", C::Ok, 50},
+        {&power, "050", C::Ok, 50},
+        {&power, " 7 ", C::Ok, 7},
+        {&power, "1", C::Ok, 1},
+        {&power, "100", C::Ok, 100},
+        {&power, "0", C::OutOfRange, 0},
+        {&power, "101", C::OutOfRange, 0},
+        {&power, "abc", C::NotANumber, 0},
+        {&power, "5.5", C::NotANumber, 0},
+        {&power, "", C::NotANumber, 0},
+        {&diameter, "12.5", C::Ok, 12.5},
+        {&diameter, "12,5", C::Ok, 12.5},
+        {&diameter, "20", C::Ok, 20},
+        {&diameter, "0", C::OutOfRange, 0},
+        {&diameter, "-3", C::OutOfRange, 0},
+        {&diameter, "x", C::NotANumber, 0},
+        {&diameter, "1,2,3", C::NotANumber, 0},
+        {&diameter, "0,00001", C::Ok, 0.00001},
+        {&diameter, "0.000000125", C::Ok, 0.000000125},
+        {&diameter, "25,50", C::Ok, 25.5},
+        {&diameter, "1e-5", C::Ok, 1e-5},
+        {&diameter, "2.5E3", C::Ok, 2500},
+        {&diameter, "0.1234567890123", C::Ok, 0.1234567890123},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         double value = -7;
         EXPECT_EQ(c.entry->Read(QString::fromLatin1(c.text), value), c.check);
-        if (c.check == C::Ok)
-            EXPECT_EQ(c.entry->CommandText(value), QString::fromLatin1(c.command));
-        else
-            EXPECT_EQ(value, -7);
+        EXPECT_EQ(value, c.check == C::Ok ? c.value : -7);
     }
     power.rangeMessage = QStringLiteral("range");
     EXPECT_EQ(power.Warning(C::NotANumber), QStringLiteral("range"));

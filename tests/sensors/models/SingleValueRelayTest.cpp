@@ -122,9 +122,9 @@ TEST(SingleValueRelay, SyringeToolBar)
     ASSERT_EQ(sensor.boxes.boxes().size(), 2);
     EXPECT_EQ(sensor.boxes.boxes()[0].text, LoadStr(1010));
     EXPECT_EQ(sensor.boxes.boxes()[0].caption, QStringLiteral("Внимание"));
-    EXPECT_EQ(sensor.model->Value("DIAMETER"), "12.5");
+    EXPECT_EQ(sensor.model->Value("DIAMETER"), "12,5");
 
-    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12.5", 0}}));
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12,5", 0}}));
 
     // A direction held steps once every 50 ms; the other direction takes over the timer.
     window->ToolButton2->click();
@@ -339,7 +339,7 @@ TEST(SingleValueRelay, HeaterControls)
     EXPECT_TRUE(window->sbZero->isHidden());
     sensor.Take();
 
-    // Refused entries come back in the box as typed; the number goes out in decimal.
+    // Refused entries come back in the box as typed; the accepted one goes out as typed.
     sensor.entries = {"0", "101", "abc", "050"};
     window->btnPower->click();
     ASSERT_EQ(sensor.asked.size(), 4);
@@ -351,7 +351,7 @@ TEST(SingleValueRelay, HeaterControls)
         EXPECT_EQ(box.text, QStringLiteral("Значение должно лежать в пределах от 1 до 100 ед."));
         EXPECT_EQ(box.caption, QStringLiteral("Внимание"));
     }
-    EXPECT_EQ(window->btnPower->text(), QStringLiteral("Мощность : 50"));
+    EXPECT_EQ(window->btnPower->text(), QStringLiteral("Мощность : 050"));
     sensor.entries = {"31", "30"};
     window->btnTime->click();
     EXPECT_EQ(sensor.boxes.boxes().last().text,
@@ -361,8 +361,8 @@ TEST(SingleValueRelay, HeaterControls)
     EXPECT_EQ(window->btnTime->text(), QStringLiteral("Время эксперимента : 30"));
     window->bbCooling->click();
     window->bbStop->click();
-    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"POWER=50", 0}, {"TIME=30", 0}, {"COOLING", 0}, {"STOP", 0}}));
-    EXPECT_EQ(sensor.model->Value("POWER"), "50");
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"POWER=050", 0}, {"TIME=30", 0}, {"COOLING", 0}, {"STOP", 0}}));
+    EXPECT_EQ(sensor.model->Value("POWER"), "050");
 
     // While measuring only the stop is offered, and it is sent at once.
     window->StartMeasure();

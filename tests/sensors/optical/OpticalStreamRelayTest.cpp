@@ -333,7 +333,7 @@ TEST(HeaterRelay, InitShowsTheSensorsRegimeAndTemperatures)
     }
 }
 
-TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsNumbers)
+TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsTyped)
 {
     const QString range = QStringLiteral("Значение должно лежать в интервале from 0 to 100!.");
     const struct {
@@ -345,13 +345,12 @@ TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsNumbers)
         QString caption;
     } cases[] = {
         {"sbHigh", {"100"}, "40", {{"TEMP_HIGH=100", 0}}, {}, "Tmax = 100"},
-        // Never in exponent form: the sensor reads plain decimals.
-        {"sbLow", {"2.5e-7"}, "20", {{"TEMP_LOW=0.00000025", 0}}, {}, "Tmin = 0.00000025"},
-        {"sbLow", {"0"}, "0.00000025", {{"TEMP_LOW=0", 0}}, {}, "Tmin = 0"},
-        {"sbTemp", {"0,00001"}, "37.5", {{"TEMP_LIM=0.00001", 0}}, {}, "T = 0.00001"},
-        {"sbTemp", {"36,6"}, "0.00001", {{"TEMP_LIM=36.6", 0}}, {}, "T = 36.6"},
-        {"sbTemp", {"abc", QString()}, "36.6", {}, {LoadStr(1010)}, "T = 36.6"},
-        {"sbTemp", {"101", "-0.5", QString()}, "36.6", {}, {range, range}, "T = 36.6"},
+        {"sbLow", {"2.5e-7"}, "20", {{"TEMP_LOW=2.5e-7", 0}}, {}, "Tmin = 2.5e-7"},
+        {"sbLow", {"0"}, "2.5e-7", {{"TEMP_LOW=0", 0}}, {}, "Tmin = 0"},
+        {"sbTemp", {"0,00001"}, "37.5", {{"TEMP_LIM=0,00001", 0}}, {}, "T = 0,00001"},
+        {"sbTemp", {"36,6"}, "0,00001", {{"TEMP_LIM=36,6", 0}}, {}, "T = 36,6"},
+        {"sbTemp", {"abc", QString()}, "36,6", {}, {LoadStr(1010)}, "T = 36,6"},
+        {"sbTemp", {"101", "-0.5", QString()}, "36,6", {}, {range, range}, "T = 36,6"},
         {"sbLow", {"100", "50"}, "0", {{"TEMP_LOW=50", 0}}, {LoadStr(1011)}, "Tmin = 50"},
         {"sbHigh",
          {"50", "49", "60"},
@@ -381,7 +380,7 @@ TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsNumbers)
         EXPECT_EQ(warnings, c.warnings);
         EXPECT_EQ(button->text(), c.caption);
     }
-    EXPECT_EQ(sensor.model->Value("TEMP_LIM"), "36.6");
+    EXPECT_EQ(sensor.model->Value("TEMP_LIM"), "36,6");
     window->StartMeasure();
     EXPECT_FALSE(window->cbHeatMode->isEnabled());
     EXPECT_FALSE(window->sbHigh->isEnabled());

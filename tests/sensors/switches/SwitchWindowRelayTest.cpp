@@ -240,15 +240,15 @@ TEST(SwitchWindowRelay, WorkRangeChoosesTheFieldSubSensor)
     EXPECT_EQ(sensor.model->Value("SENSOR"), "E");
 }
 
-TEST(SwitchWindowRelay, MagnetPowerIsCheckedAndSentAsANumber)
+TEST(SwitchWindowRelay, MagnetPowerIsCheckedAndSentAsEntered)
 {
     const struct {
         QStringList typed;
         QByteArray sent; // empty: nothing
         int warnings;
     } cases[] = {
-        {{"255"}, "MAGNET=255", 0}, {{"256", QString()}, "", 1},  {{"-1", "0"}, "MAGNET=0", 1},
-        {{" 007"}, "MAGNET=7", 0},  {{"12.5", QString()}, "", 1},
+        {{"255"}, "MAGNET=255", 0},   {{"256", QString()}, "", 1},  {{"-1", "0"}, "MAGNET=0", 1},
+        {{" 007"}, "MAGNET= 007", 0}, {{"12.5", QString()}, "", 1},
     };
     RelayedSensor sensor("S447", emu::MakeMagnetSensor("40"));
     auto *window = sensor.Get<TfmS447>();

@@ -30,13 +30,6 @@ Reply Refuse()
     return ModelReply{true, {}};
 }
 
-bool IsNumber(const QByteArray &text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 // "<key><n>=<rest>" with a one-digit channel n: n and rest.
 bool ChannelCommand(const QByteArray &command, const QByteArray &key, int &n, QByteArray &rest)
 {
@@ -269,7 +262,7 @@ std::optional<ModelReply> IonSensor::Answer(const QByteArray &command)
     for (const char *name : {"MIN_VALUE=", "MAX_VALUE="}) {
         if (command.startsWith(name)) {
             const QByteArray value = command.mid(10);
-            if (!IsNumber(value))
+            if (!ReadsAsNumber(value))
                 return Refuse();
             (command[1] == 'I' ? open.min : open.max) = value;
             return Ack();
@@ -281,7 +274,7 @@ std::optional<ModelReply> IonSensor::Answer(const QByteArray &command)
             RefusePoint = 0; // once
             return Refuse();
         }
-        if (fields.size() != 2 || !IsNumber(fields[0]) || !IsNumber(fields[1]) ||
+        if (fields.size() != 2 || !ReadsAsNumber(fields[0]) || !ReadsAsNumber(fields[1]) ||
             open.points.size() >= CalibrationTableSensor::MaxPoints)
             return Refuse();
         open.points.append({fields[0], fields[1]});

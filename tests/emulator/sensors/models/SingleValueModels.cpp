@@ -16,8 +16,17 @@ ModelReply TextReply(const QByteArray &text)
 void StatefulSensor::Define(const QByteArray &key, const QByteArray &value, Shape shape,
                             const QSet<QByteArray> &accepted, bool echo)
 {
+    Accepts accepts;
+    if (!accepted.isEmpty())
+        accepts = [accepted](const QByteArray &v) { return accepted.contains(v); };
+    Define(key, value, shape, std::move(accepts), echo);
+}
+
+void StatefulSensor::Define(const QByteArray &key, const QByteArray &value, Shape shape, Accepts accepts,
+                            bool echo)
+{
     std::lock_guard lock(m_mutex);
-    m_settings[key] = Setting{value, shape, accepted, echo};
+    m_settings[key] = Setting{value, shape, std::move(accepts), echo};
 }
 
 void StatefulSensor::SetValue(const QByteArray &key, const QByteArray &value)
@@ -122,7 +131,7 @@ std::optional<ModelReply> StatefulSensor::Answer(const QByteArray &command)
         return std::nullopt;
     if (value == "?")
         return ModelReply{false, Shaped(*setting)};
-    const bool taken = setting->accepted.isEmpty() || setting->accepted.contains(value);
+    const bool taken = !setting->accepts || setting->accepts(value);
     if (taken)
         setting->value = value;
     if (setting->echo)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,10 @@ public:
     // acknowledged alone and a value not accepted is refused.
     void Define(const QByteArray &key, const QByteArray &value, Shape shape,
                 const QSet<QByteArray> &accepted = {}, bool echo = false);
+    // The same with a test of the values the sensor takes.
+    using Accepts = std::function<bool(const QByteArray &value)>;
+    void Define(const QByteArray &key, const QByteArray &value, Shape shape, Accepts accepts,
+                bool echo = false);
     void SetValue(const QByteArray &key, const QByteArray &value);
     QByteArray Value(const QByteArray &key) const;
 
@@ -54,7 +59,7 @@ private:
     struct Setting {
         QByteArray value;
         Shape shape = Shape::Text;
-        QSet<QByteArray> accepted;
+        Accepts accepts; // empty: any value
         bool echo = false;
     };
     std::optional<ModelReply> Answer(const QByteArray &command);

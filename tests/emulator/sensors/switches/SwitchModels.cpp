@@ -40,10 +40,12 @@ std::shared_ptr<StatefulSensor> MakeFieldSensor(const QByteArray &sensorLetter)
 std::shared_ptr<StatefulSensor> MakeMagnetSensor(const QByteArray &power)
 {
     auto sensor = MakeCalibratedSensor();
-    QSet<QByteArray> powers;
-    for (int p = 0; p <= 255; ++p)
-        powers.insert(QByteArray::number(p));
-    sensor->Define("MAGNET", power, S::Text, powers);
+    // The sensor reads a whole number, blanks and leading zeros allowed.
+    sensor->Define("MAGNET", power, S::Text, [](const QByteArray &value) {
+        bool ok = false;
+        const int p = value.trimmed().toInt(&ok);
+        return ok && p >= 0 && p <= 255;
+    });
     return sensor;
 }
 
