@@ -1,9 +1,9 @@
 #include "sensors/models/S347FM.h"
 
 #include "platform/plot/XYPlot.h"
+#include "platform/widgets/InputQuery.h"
 
 #include <QToolButton>
-#include <limits>
 
 double NextSyringeAbscissa(int pointCount, double lastX, int averaging, int blockSize)
 {
@@ -22,18 +22,6 @@ TfmS347::TfmS347(QWidget *parent)
 {
     ToolButton4 = AddToolButton("ToolButton4", QStringLiteral("d"), false);
     connect(ToolButton4, &QToolButton::clicked, this, [this] { Guarded([this] { ToolButton4Click(); }); });
-}
-
-BoundedEntry TfmS347::DiameterEntry()
-{
-    BoundedEntry entry;
-    entry.kind = BoundedEntry::Kind::Real;
-    entry.min = 0;
-    entry.minIncluded = false;
-    entry.max = std::numeric_limits<double>::max();
-    entry.prompt = QStringLiteral("Введите диаметр шприца, мм");
-    entry.rangeMessage = QStringLiteral("Диаметр шприца должен быть больше нуля.");
-    return entry;
 }
 
 void TfmS347::StartMeasure()
@@ -70,8 +58,7 @@ void TfmS347::ToolButton1Click()
 void TfmS347::ToolButton4Click()
 {
     QString text = QStringLiteral("10");
-    double diameter = 0;
-    // The diameter goes out as typed.
-    if (AskBoundedEntry(this, DiameterEntry(), text, diameter))
+    // The sensor takes the diameter as the user wrote it; it judges the value itself.
+    if (InputQuery(this, QStringLiteral("Ввод данных"), QStringLiteral("Введите диаметр шприца, мм"), text))
         SendCommand(QStringLiteral("DIAMETER=") + text, 0);
 }

@@ -4,7 +4,6 @@
 // button is held. The stream's blocks are taken to span 0.1 s each, so the abscissa grows
 // by N * 0.1 / n per point for blocks of n values and N values per point.
 #include "sensors/common/BlockAverager.h"
-#include "sensors/common/BoundedEntry.h"
 #include "sensors/models/SteppingWindow.h"
 
 // The abscissa of the next point: 0 for the first, else the last one's plus
@@ -19,9 +18,6 @@ public:
     explicit TfmS347(QWidget *parent = nullptr);
 
     QToolButton *ToolButton4 = nullptr; // "d": syringe diameter
-
-    // A positive number of millimetres, either separator; sent with ".".
-    static BoundedEntry DiameterEntry();
 
     void StartMeasure() override;
     void AddData(const std::vector<double> &values, quint8 channel) override;

@@ -32,16 +32,6 @@ QToolButton *makeButton(QWidget *parent, const char *name, const char *prefix)
     return button;
 }
 
-// The value a button shows after its prefix, when it reads as a number.
-std::optional<double> shownValue(const QToolButton *button, const char *prefix)
-{
-    double value = 0;
-    const QString text = button->text().mid(QString::fromUtf8(prefix).size()).trimmed();
-    if (!TryStrToFloatLocal(FixDecimalSeparator(text), value))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 TfmD947::TfmD947(QWidget *parent) : TfmCalibratedSensor(parent)
@@ -178,18 +168,10 @@ void TfmD947::AskTemperature(Setting setting)
         QStringLiteral("Значение должно лежать в интервале from %1 to %2!.").arg(format(MinY), format(MaxY));
     QString text = button->text().mid(QString::fromUtf8(s.prefix).size());
     double value = 0;
-    for (;;) {
-        if (!AskBoundedEntry(this, entry, text, value))
-            return;
-        // The coarse regime needs a lower limit below the upper one.
-        const std::optional<double> low =
-            setting == Setting::High ? shownValue(sbLow, settings[1].prefix) : std::optional<double>(value);
-        const std::optional<double> high =
-            setting == Setting::Low ? shownValue(sbHigh, settings[2].prefix) : std::optional<double>(value);
-        if (setting == Setting::Held || !low || !high || *low < *high)
-            break;
-        ShowMessage(this, LoadStr(1011), Caption::Warning, QMessageBox::Warning);
-    }
+    // Each limit is checked on its own: a lower limit above the upper one goes to the sensor
+    // as entered.
+    if (!AskBoundedEntry(this, entry, text, value))
+        return;
     // The sensor reads the value the way the user wrote it ("36,6" stays "36,6").
     button->setText(QString::fromUtf8(s.prefix) + text);
     SendCommand(QString::fromLatin1(s.command) + text, 0);

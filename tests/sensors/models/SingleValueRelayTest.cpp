@@ -110,21 +110,20 @@ TEST(SingleValueRelay, SyringeToolBar)
     ASSERT_NE(window, nullptr);
     sensor.Take();
     window->ToolButton1->click();
-    // The diameter box asks again until a positive number comes; cancel sends nothing.
-    sensor.entries = {"abc", "0", "12,5", QString()};
+    // The diameter goes out as entered, unchecked; cancel sends nothing.
+    sensor.entries = {"12,5", "0", QString()};
     window->ToolButton4->click();
     window->ToolButton4->click();
-    ASSERT_EQ(sensor.asked.size(), 4);
+    window->ToolButton4->click();
+    ASSERT_EQ(sensor.asked.size(), 3);
     EXPECT_EQ(sensor.asked[0].caption, QStringLiteral("Ввод данных"));
     EXPECT_EQ(sensor.asked[0].prompt, QStringLiteral("Введите диаметр шприца, мм"));
     EXPECT_EQ(sensor.asked[0].proposed, QStringLiteral("10"));
-    EXPECT_EQ(sensor.asked[1].proposed, QStringLiteral("abc"));
-    ASSERT_EQ(sensor.boxes.boxes().size(), 2);
-    EXPECT_EQ(sensor.boxes.boxes()[0].text, LoadStr(1010));
-    EXPECT_EQ(sensor.boxes.boxes()[0].caption, QStringLiteral("Внимание"));
-    EXPECT_EQ(sensor.model->Value("DIAMETER"), "12,5");
+    EXPECT_EQ(sensor.asked[1].proposed, QStringLiteral("10"));
+    EXPECT_TRUE(sensor.boxes.boxes().isEmpty());
+    EXPECT_EQ(sensor.model->Value("DIAMETER"), "0");
 
-    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12,5", 0}}));
+    EXPECT_EQ(sensor.Take(), (QList<Wire>{{"ZERO", 0}, {"DIAMETER=12,5", 0}, {"DIAMETER=0", 0}}));
 
     // A direction held steps once every 50 ms; the other direction takes over the timer.
     window->ToolButton2->click();

@@ -351,13 +351,9 @@ TEST(HeaterRelay, TemperatureEntriesAreCheckedAndSentAsTyped)
         {"sbTemp", {"36,6"}, "0,00001", {{"TEMP_LIM=36,6", 0}}, {}, "T = 36,6"},
         {"sbTemp", {"abc", QString()}, "36,6", {}, {LoadStr(1010)}, "T = 36,6"},
         {"sbTemp", {"101", "-0.5", QString()}, "36,6", {}, {range, range}, "T = 36,6"},
-        {"sbLow", {"100", "50"}, "0", {{"TEMP_LOW=50", 0}}, {LoadStr(1011)}, "Tmin = 50"},
-        {"sbHigh",
-         {"50", "49", "60"},
-         "100",
-         {{"TEMP_HIGH=60", 0}},
-         {LoadStr(1011), LoadStr(1011)},
-         "Tmax = 60"},
+        // The limits are not compared with each other: a lower limit above the upper one is sent.
+        {"sbLow", {"100"}, "0", {{"TEMP_LOW=100", 0}}, {}, "Tmin = 100"},
+        {"sbHigh", {"50"}, "100", {{"TEMP_HIGH=50", 0}}, {}, "Tmax = 50"},
     };
     RelayedSensor sensor("D947", emu::MakeHeaterSensor("0", "37.5", "20", "40"));
     auto *window = sensor.Get<TfmD947>();
