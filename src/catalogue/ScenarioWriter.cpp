@@ -210,8 +210,10 @@ QString ScenarioFileName(int number)
 
 void WriteSection(IniFile &ini, const QString &section, const tNameValueList &lines)
 {
+    QStringList text;
     for (int i = 0; i < lines.Count(); ++i)
-        ini.writeString(section, lines.Name(i), valueText(lines.ValueAt(i)));
+        text.append(lines.Name(i) + u'=' + valueText(lines.ValueAt(i)));
+    ini.writeSectionLines(section, text);
 }
 
 } // namespace ScenarioWriter

@@ -31,7 +31,10 @@ void WriteScenarioFile(const tMyExperiment &work, const QString &path);
 QString ScenarioFileName(int number);
 
 // Writes every line of the list into the section of an open scenario file: an existing
-// key is overwritten in place, a new one is added. Throws IniFileError on a failed write.
+// key is overwritten in place, a new one is added. A name the list holds more than once
+// writes its lines in turn over the lines of that name in the file, so a repeated name
+// keeps each of its lines and the value a lookup finds. Throws IniFileError on a failed
+// write.
 void WriteSection(IniFile &ini, const QString &section, const tNameValueList &lines);
 
 // A real as the shortest text that reads back to the same double ("." as separator).

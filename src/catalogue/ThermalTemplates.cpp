@@ -10,11 +10,13 @@ namespace
 
 const QStringList kPolynomialFits = {"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X", "Y=A·X^2"};
 
-// The fit list of the syringe works: the polynomials, then the inverse powers 1 and 2.
+// The fit list of the syringe works: index 5 stands twice, "Y=A/X" before "Y=A/X^0.5",
+// and a lookup by name finds the first.
 std::vector<Function> sharedIndexFits(const QString &chart)
 {
     return Functions({"Y=A·X+B", "Y=A·X", "Y=A·X^2+B·X", "Y=A·X^2", "Y=A·X^0.5"},
                      {Linearised(5, "Y=A/X", "1/:X", ":" + chart + "_A/:X"),
+                      Linearised(5, "Y=A/X^0.5", "1/(:X*:X)", ":" + chart + "_A/SQRT(:X)"),
                       Linearised(6, "Y=A/X^2", "1/SQRT(:X)", ":" + chart + "_A/(:X*:X)")});
 }
 
@@ -233,7 +235,8 @@ void work22(tMyExperiment &w)
     AddLinearization(w.Table, 0, "3",
                      {{0, "Z = V", ":V+:Source_Vo"},
                       {1, "Z = 1/V", "1/(:V+:Source_Vo)"},
-                      {2, "Z = 1/V^2", "1/SQR(:V+:Source_Vo)"}},
+                      {2, "Z = 1/V^2", "1/SQR(:V+:Source_Vo)"},
+                      {2, "Z = 1/V^0.5", "1/SQRT(:V+:Source_Vo)"}},
                      "-1");
     AddLines(w.SourceData, {"Vo, мл=0.3", "dV, мл="});
 }

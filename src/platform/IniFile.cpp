@@ -310,10 +310,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     Rollback rollback(m_lines);
     int s = findSection(section);
     if (s < 0) {
-        // A new section goes to the end, after a blank line when the file has content.
-        if (!m_lines.isEmpty() && !stripBlanks(m_lines.back()).isEmpty())
-            m_lines.append(QString());
-        m_lines.append(u'[' + stripBlanks(section) + u']');
+        s = addSection(section);
         m_lines.append(stripBlanks(key) + u'=' + value);
         save();
         rollback.commit();
@@ -325,15 +322,75 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         keyLine(m_lines[k], &existing, nullptr);
         m_lines[k] = existing + u'=' + value;
     } else {
-        // After the last non-blank line of the section, so blank lines that separate it
-        // from the next section stay where they are.
-        int last = s;
-        for (int i = s + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
-            if (!stripBlanks(m_lines[i]).isEmpty())
-                last = i;
-        }
-        m_lines.insert(last + 1, stripBlanks(key) + u'=' + value);
+        m_lines.insert(sectionEnd(s), stripBlanks(key) + u'=' + value);
     }
+    save();
+    rollback.commit();
+}
+
+// A new section goes to the end, after a blank line when the file has content.
+int IniFile::addSection(const QString &section)
+{
+    if (!m_lines.isEmpty() && !stripBlanks(m_lines.back()).isEmpty())
+        m_lines.append(QString());
+    m_lines.append(u'[' + stripBlanks(section) + u']');
+    return int(m_lines.size()) - 1;
+}
+
+// After the last non-blank line of the section, so blank lines that separate it from the
+// next section stay where they are.
+int IniFile::sectionEnd(int sectionLine) const
+{
+    int last = sectionLine;
+    for (int i = sectionLine + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
+        if (!stripBlanks(m_lines[i]).isEmpty())
+            last = i;
+    }
+    return last + 1;
+}
+
+void IniFile::writeSectionLines(const QString &section, const QStringList &lines)
+{
+    load();
+    int s = findSection(section);
+    if (s < 0 && lines.isEmpty())
+        return;
+    Rollback rollback(m_lines);
+    if (s < 0)
+        s = addSection(section);
+    // Where each key stands in the section, in file order.
+    QHash<QString, QList<int>> places;
+    QString key;
+    QString raw;
+    for (int i = s + 1; i < m_lines.size() && !sectionHeader(m_lines[i], nullptr); ++i) {
+        if (keyLine(m_lines[i], &key, nullptr))
+            places[IniSections::Key(key)].append(i);
+    }
+    QHash<QString, int> taken; // lines of each key written so far
+    QStringList added;
+    bool changed = false;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        const QString name = stripBlanks(eq < 0 ? line : line.left(eq));
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        const QString folded = IniSections::Key(name);
+        const int n = taken[folded]++;
+        const QList<int> at = places.value(folded);
+        if (n >= at.size()) {
+            added.append(name + u'=' + value);
+            continue;
+        }
+        keyLine(m_lines[at[n]], &key, &raw);
+        if (readValue(raw) == readValue(value))
+            continue;
+        m_lines[at[n]] = key + u'=' + value;
+        changed = true;
+    }
+    int end = sectionEnd(s);
+    for (const QString &line : added)
+        m_lines.insert(end++, line);
+    if (!changed && added.isEmpty())
+        return;
     save();
     rollback.commit();
 }

@@ -49,6 +49,14 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
+    // Writes "key=value" lines (each value as writeString takes it) into the first section
+    // of the name, with one write of the file. The n-th line of a key in the list takes the
+    // place of the n-th line of that key in the section, so a repeated key keeps each of its
+    // lines where it stands and a read still finds the first. A line that already reads as
+    // the value it is given stays as it is; lines beyond those the section holds are added
+    // after its last line (the section at the end of the file when it is missing); every
+    // other line stays. Writing back what readSectionLines gave leaves the file as it was.
+    void writeSectionLines(const QString &section, const QStringList &lines);
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
 
@@ -59,6 +67,8 @@ private:
     void save();
     int findSection(const QString &section) const;                // line index of the header, -1
     int findKey(int sectionLine, const QString &key) const;        // line index, -1
+    int addSection(const QString &section);                        // header's line index
+    int sectionEnd(int sectionLine) const;                         // after its last non-blank line
 
     QString m_fileName;
     mutable QStringList m_lines;

@@ -8,7 +8,6 @@
 #include "core/Exceptions.h"
 #include "platform/IniFile.h"
 
-#include <QSet>
 #include <QTemporaryDir>
 
 namespace
@@ -52,28 +51,36 @@ TEST(ScenarioWriter, ShippedFilesBesideTheProgramEqualTheBuiltInWorks)
     }
 }
 
-// The reader takes the first of repeated names and a section written back from the set-up
-// dialog overwrites the first in place, so a repeated name would change the work on the
-// first OK. No shipped or built-in work repeats one.
-TEST(ScenarioWriter, ShippedAndBuiltInWorksRepeatNoNameInASection)
+// The syringe works repeat names in a section: fit function 5 ("Y=A/X", then "Y=A/X^0.5")
+// and work 22's linearisation choice 2 ("Z = 1/V^2", then "Z = 1/V^0.5"). Every section of
+// their shipped files written back as read leaves the files as they were, so a lookup
+// still finds the first line.
+TEST(ScenarioWriter, SectionsWrittenBackKeepTheRepeatedNamesOfTheShippedWorks)
 {
-    tExperimentCatalogue builtin;
-    FillBuiltinCatalogue(builtin);
-    const tExperimentCatalogue shipped =
-        CatalogueFile::Load(VELTRIN_BIN_DIR, "experiments.txt", [](const QString &) {});
-    ASSERT_GT(shipped.Count(), 0);
-    const tExperimentCatalogue *const catalogues[] = {&builtin, &shipped};
-    for (const tExperimentCatalogue *catalogue : catalogues)
-        for (const auto &[id, work] : *catalogue)
-            for (const tNameValueList *list : {&work.Measure, &work.Process, &work.SourceData, &work.TempData,
-                                               &work.Table, &work.Statistic}) {
-                QSet<QString> names;
-                for (const QString &line : list->Lines()) {
-                    const QString name = line.section(QLatin1Char('='), 0, 0).toLower();
-                    EXPECT_FALSE(names.contains(name)) << "work " << id << ": " << line.toStdString();
-                    names.insert(name);
-                }
-            }
+    QTemporaryDir dir;
+    for (const int id : {22, 24}) {
+        const QString name = ScenarioWriter::ScenarioFileName(id);
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(QString::number(id) + ".ini");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRIN_BIN_DIR "/") + name, path));
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        IniFile ini(path);
+        for (const QString &section : ini.sections())
+            ScenarioWriter::WriteSection(ini, section, tNameValueList(ini.readSectionLines(section)));
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll().toStdString(), before.toStdString());
+        const IniFile written(path);
+        EXPECT_EQ(written.readString("Process", "Chart1_Function5"), "Y=A/X");
+        if (id == 22) {
+            EXPECT_EQ(written.readString("Table", "_Linearization0_2_Caption"), "Z = 1/V^2");
+        } else {
+            EXPECT_EQ(written.readString("Process", "Chart0_Function5"), "Y=A/X");
+        }
+    }
 }
 
 TEST(ScenarioWriter, ValuesTheIniReaderWouldChangeAreQuoted)

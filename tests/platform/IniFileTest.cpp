@@ -135,6 +135,27 @@ TEST_F(IniFileTest, NamesAskedForLoseTheirBlanks)
     EXPECT_EQ(read(path), QByteArray("[Main]\r\nTimeout=250\r\nNew=1\r\n\r\n[Added]\r\nk=v\r\n"));
 }
 
+// A section written back as a list: each line of a repeated key goes over that key's line
+// of the same rank, so the first stays the one a read finds; what a read gave back leaves
+// the file as it was, to the byte (LF ends, blanks, quotes and all).
+TEST_F(IniFileTest, SectionLinesGoOverTheLinesOfTheirRank)
+{
+    const QByteArray text = "[Main]\nF = a\nG='1'\nf=b\n; note\n\n[Main]\nF=c\n[Other]\nF=d";
+    const QString path = write(text);
+    IniFile ini(path);
+    ini.writeSectionLines(QStringLiteral("main"), ini.readSectionLines(QStringLiteral("Main")));
+    EXPECT_EQ(read(path), text);
+
+    ini.writeSectionLines(QStringLiteral("Main"), {QStringLiteral("F=a"), QStringLiteral("F=x"),
+                                                   QStringLiteral("F=y"), QStringLiteral("H=1")});
+    EXPECT_EQ(read(path), QByteArray("[Main]\r\nF = a\r\nG='1'\r\nf=x\r\n; note\r\nF=y\r\nH=1\r\n\r\n"
+                                     "[Main]\r\nF=c\r\n[Other]\r\nF=d\r\n"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("F")), QStringLiteral("a"));
+
+    ini.writeSectionLines(QStringLiteral("New"), {QStringLiteral("k=1"), QStringLiteral("k=2")});
+    EXPECT_EQ(IniFile(path).readSectionLines(QStringLiteral("New")), QStringList({"k=1", "k=2"}));
+}
+
 TEST_F(IniFileTest, TwoObjectsOnOneFileKeepEachOthersWrites)
 {
     // A scenario file open in one object while another object (or program) writes it.

@@ -5,6 +5,7 @@
 #include "catalogue/ScenarioReader.h"
 #include "core/Exceptions.h"
 #include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
 #include "processing/CalcFieldsSettings.h"
 #include "processing/ProcessFM.h"
 #include "processing/ProcessSetupFM.h"
@@ -160,6 +161,69 @@ TEST_F(ProcessSetupTest, LoadedTemplateWrittenBackUnchanged)
     EXPECT_EQ(read["Table"]["Field0_DefaultExpression"], "0");
     EXPECT_EQ(read["Table"]["IsMultiTitle"], "1");
     EXPECT_EQ(read["Statistic"]["FieldCount"], "0");
+}
+
+// OK without a change on the shipped syringe works, which repeat names in a section (fit
+// function 5 twice, work 22's linearisation choice 2 twice): every line of the file stays
+// where it was, the first of each repeated name is still the one a lookup finds, and the
+// dialog only adds the keys it always writes that the file lacks.
+TEST_F(ProcessSetupTest, SavedWithoutChangesTheShippedWorksKeepTheirRepeatedNames)
+{
+    struct Work {
+        int id;
+        QStringList added;    // lines of [Process] the dialog writes and the file lacks
+        QStringList repeated; // name=first value, then name=second value
+    };
+    const QStringList added = {"tsTempData.TabVisible=false", "UseAutoAdd=false", "tsStat.TabVisible=false",
+                               "Stat_Editable=false"};
+    const Work works[] = {
+        {22,
+         QStringList{"Syncronized=0"} + added,
+         {"Chart1_Function5=Y=A/X", "Chart1_Function5=Y=A/X^0.5", "_Linearization0_2_Caption=Z = 1/V^2",
+          "_Linearization0_2_Caption=Z = 1/V^0.5"}},
+        {24,
+         QStringList{"tsSourceData.TabVisible=false"} + added,
+         {"Chart0_Function5=Y=A/X", "Chart0_Function5=Y=A/X^0.5", "Chart1_Function5=Y=A/X",
+          "Chart1_Function5=Y=A/X^0.5"}},
+    };
+    const auto text = [this] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? FromCp1251(file.readAll()) : QString();
+    };
+    for (const Work &work : works) {
+        SCOPED_TRACE(work.id);
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VELTRIN_BIN_DIR "/scenario/%1scn.ini").arg(work.id, 3, 10, QLatin1Char('0')),
+            path()));
+        const QString before = text();
+        tExperimentCatalogue catalogue;
+        ASSERT_EQ(ScenarioReader::ReadScenario(catalogue, work.id, path()), QString());
+        const tMyExperiment loaded = catalogue.Get(work.id);
+        TfmProcessSetup form(nullptr);
+        form.LoadFromExperiment(loaded);
+        form.SaveToFile(path());
+
+        QStringList lines = text().split(QStringLiteral("\r\n"));
+        for (const QString &line : work.added)
+            EXPECT_TRUE(lines.removeOne(line)) << line.toStdString();
+        EXPECT_EQ(lines.join(QStringLiteral("\r\n")).toStdString(), before.toStdString());
+        ASSERT_EQ(ScenarioReader::ReadScenario(catalogue, work.id, path()), QString());
+        const tMyExperiment &saved = catalogue.Get(work.id);
+        for (int i = 0; i < work.repeated.size(); i += 2) {
+            const QString name = tNameValueList::NameOf(work.repeated[i]);
+            const tNameValueList &list = name.startsWith(u'_') ? saved.Table : saved.Process;
+            QStringList found;
+            for (const QString &line : list.Lines())
+                if (tNameValueList::NameOf(line) == name)
+                    found << line;
+            EXPECT_EQ(found.join(u'\n').toStdString(), work.repeated.mid(i, 2).join(u'\n').toStdString());
+            EXPECT_EQ(list.Value(name).toStdString(),
+                      tNameValueList::ValueOf(work.repeated[i]).toStdString());
+        }
+        EXPECT_EQ(saved.Table, loaded.Table);
+        EXPECT_EQ(saved.Statistic, loaded.Statistic);
+    }
 }
 
 TEST_F(ProcessSetupTest, ChartCountStaysWithinOneAndFive)
