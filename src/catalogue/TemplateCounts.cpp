@@ -7,8 +7,7 @@
 namespace
 {
 
-// What the set-up editor can write; every other count is bounded by its section's length,
-// since each counted item takes at least one line of its own.
+// What the set-up editor can write, and what a chart can draw.
 struct tFixedBound {
     const char *suffix;
     int maximum;
@@ -28,14 +27,25 @@ int boundOf(const QString &name, int sectionLines)
     for (const tFixedBound &bound : kFixedBounds)
         if (name.endsWith(QLatin1String(bound.suffix), Qt::CaseInsensitive))
             return bound.maximum;
-    return sectionLines;
+    // A column cannot be opened without its type line, so a valid template holds a line
+    // per column.
+    if (name.compare(QLatin1String("FieldCount"), Qt::CaseInsensitive) == 0)
+        return sectionLines;
+    return kMaxTemplateItems;
+}
+
+// Only a shown chart page reads the number of charts.
+bool isUnread(const tMyExperiment &work, const QString &name)
+{
+    return name.compare(QLatin1String("ChartCount"), Qt::CaseInsensitive) == 0 &&
+           !work.Process.IsTrue(QStringLiteral("tsChart.TabVisible"));
 }
 
 QString checkSection(const tMyExperiment &work, const char *section, const tNameValueList &list)
 {
     for (int i = 0; i < list.Count(); ++i) {
         const QString name = list.Name(i).trimmed();
-        if (!name.endsWith(QLatin1String("Count"), Qt::CaseInsensitive))
+        if (!name.endsWith(QLatin1String("Count"), Qt::CaseInsensitive) || isUnread(work, name))
             continue;
         int value = 0;
         if (!ParseDecimalInt(list.ValueAt(i), &value))

@@ -3,6 +3,7 @@
 #include "IniReadBack.h"
 #include "catalogue/ExperimentCatalogue.h"
 #include "catalogue/ScenarioReader.h"
+#include "catalogue/TemplateCounts.h"
 #include "core/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -324,12 +325,64 @@ TEST(DamagedTemplate, RefusedByTheWindowAndTheSetUpDialog)
         charts.Process = Lines({"tsChart.TabVisible=True", "ChartCount=2000000000"});
         tMyExperiment fields = Work("Append", {"a"});
         fields.Table = Lines({"FieldCount=2000000000", "Field0_Name=a", "Field0_Type=Float"});
-        return std::vector<tMyExperiment>{charts, fields};
+        tMyExperiment rows;
+        rows.Process = Lines({"tsTable.Mode=Edit"});
+        rows.Table = tNameValueList({"FieldCount=1", "Field0_Name=a", "Field0_Type=Float",
+                                     QStringLiteral("RecordCount=%1").arg(kMaxTemplateItems + 1)});
+        return std::vector<tMyExperiment>{charts, fields, rows};
     }();
     for (const tMyExperiment &work : works) {
         TfmProcess window(nullptr);
         EXPECT_THROW(window.Setup(work), Exception);
         TfmProcessSetup form(nullptr);
         EXPECT_THROW(form.LoadFromExperiment(work), Exception);
+    }
+}
+
+// Counts a reader does not take, and preset rows without their data lines, are no damage:
+// both readers open such a work, the rows standing empty to be filled in.
+TEST(DamagedTemplate, CountsWithoutTheirKeysOpen)
+{
+    const QStringList columns = {"FieldCount=2", "Field0_Name=N", "Field0_Type=String", "Field1_Name=a",
+                                 "Field1_Type=Float"};
+    struct Case {
+        QStringList process, table, stat;
+        int tableRows, statRows;
+    };
+    const std::vector<Case> cases = {
+        {{"ChartCount=7"}, columns, {}, 0, 0},
+        {{"tsChart.TabVisible=False", "ChartCount=2000000000"}, columns, {}, 0, 0},
+        {{"ChartCount=7 charts"}, columns, {}, 0, 0},
+        {{"tsTable.Mode=Edit"}, columns + QStringList{"RecordCount=40"}, {}, 40, 0},
+        {{"tsStat.TabVisible=True"},
+         columns,
+         {"FieldCount=1", "Field0_Name=x", "Field0_Type=Float", "RecordCount=30"},
+         0,
+         30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.process + c.table + c.stat).join(' ').toStdString());
+        tMyExperiment work;
+        work.Process = tNameValueList(c.process);
+        work.Table = tNameValueList(c.table);
+        work.Statistic = tNameValueList(c.stat);
+
+        TfmProcess window(nullptr);
+        EXPECT_NO_THROW(window.Setup(work));
+        EXPECT_EQ(window.ChartCount(), 0);
+        for (const auto &[table, rows] :
+             {std::pair{window.jvmdTable, c.tableRows}, {window.jvmdStat, c.statRows}}) {
+            EXPECT_EQ(table->RecordCount(), rows);
+            for (int row = 0; row < table->RecordCount(); ++row)
+                for (int f = 0; f < table->FieldCount(); ++f)
+                    EXPECT_FALSE(table->ValueAt(row, f).isValid()) << row << " " << f;
+        }
+
+        TfmProcessSetup form(nullptr);
+        EXPECT_NO_THROW(form.LoadFromExperiment(work));
+        EXPECT_EQ(form.dbgeTable->rowCount(), c.tableRows);
+        for (int row = 0; row < form.dbgeTable->rowCount(); ++row)
+            for (int column = 0; column < form.dbgeTable->columnCount(); ++column)
+                EXPECT_EQ(form.dbgeTable->item(row, column)->text(), "") << row << " " << column;
     }
 }
