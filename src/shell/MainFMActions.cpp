@@ -3,6 +3,7 @@
 #include "shell/MainFM.h"
 
 #include "catalogue/MainDM.h"
+#include "platform/widgets/ShortcutResolver.h"
 #include "processing/ProcessFM.h"
 #include "shell/MainActions.h"
 #include "shell/ShellIcons.h"
@@ -101,6 +102,9 @@ void TfmMain::createActions()
     }
     // The report belongs to a work: there is none before one is chosen.
     Action(QStringLiteral("acDataReport"))->setEnabled(false);
+    // These keys hold in every window; a sensor window's own action with the same key takes
+    // it instead while the focus is in that window.
+    new tShortcutResolver(this);
 }
 
 void TfmMain::createMenus()

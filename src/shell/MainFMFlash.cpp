@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <future>
 #include <memory>
 
 void TfmMain::acMeasureFlashExecute()
@@ -45,8 +44,8 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     progress->show();
 
     // The fragment goes beside the program, like the log, whatever the working folder is.
-    // It is written on a thread of its own from a copy of the image (the blocks' bytes are
-    // shared, not copied) while the chunks go out, and exists also when sending fails.
+    // It is complete before the first chunk goes, so it also exists when sending fails;
+    // when it cannot be written nothing is sent.
     if (!image.FillsGaps())
         LogToProgramLog(
             QStringLiteral("firmware.inc: the image spans 0x%1..0x%2, more than %3 bytes; its blocks "
@@ -54,11 +53,10 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
                 .arg(image.MinAddress, 0, 16)
                 .arg(image.MaxAddress, 0, 16)
                 .arg(tFirmwareImage::MaxFilledSpan));
-    std::future<QString> fragment = std::async(
-        std::launch::async, [copy = image, path = ProgramFolder() + QStringLiteral("/firmware.inc")] {
-            QString error;
-            return WriteFileReplacing(path, copy.SourceFragmentPieces(), &error) ? QString() : error;
-        });
+    QString fragmentError;
+    if (!WriteFileReplacing(ProgramFolder() + QStringLiteral("/firmware.inc"), image.SourceFragmentPieces(),
+                            &fragmentError))
+        throw Exception(QStringLiteral("firmware.inc: ") + fragmentError);
 
     tFirmwareFlash flash(
         image,
@@ -76,11 +74,6 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     // One chunk a step; the interface stays alive between them.
     while (flash.Step() == tFirmwareFlash::State::Running)
         QApplication::processEvents();
-    // The fragment's thread is bounded by the size of the image; its failure is reported
-    // once the device has its firmware.
-    const QString fragmentError = fragment.get();
     if (flash.Current() == tFirmwareFlash::State::Failed)
         throw Exception(QStringLiteral("Boot failed."));
-    if (!fragmentError.isEmpty())
-        throw Exception(QStringLiteral("firmware.inc: ") + fragmentError);
 }

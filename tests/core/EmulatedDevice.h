@@ -10,7 +10,10 @@
 #include <memory>
 
 struct EmulatedDevice {
-    explicit EmulatedDevice(emu::ProtocolForm form = emu::ProtocolForm::Hub)
+    // `engine` serves the port instead of the default hub (e.g. a subclass that watches requests).
+    explicit EmulatedDevice(emu::ProtocolForm form = emu::ProtocolForm::Hub,
+                            std::unique_ptr<emu::SensorEmulator> engine = nullptr)
+        : pty(std::move(engine))
     {
         pty.Engine().SetForm(form);
         QString error;

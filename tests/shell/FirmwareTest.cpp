@@ -5,6 +5,7 @@
 #include "shell/FirmwareImage.h"
 #include "shell/FirmwareUpdateFM.h"
 #include "shell/MainFM.h"
+#include "shell/ProgressFM.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace
@@ -54,9 +56,48 @@ QString loadError(const QByteArray &text)
     return QString();
 }
 
+// A hub that reads a file when the first BOOT request reaches it: what the flashing left on
+// the disk by the time its first chunk went out.
+class FirstBootWitness : public emu::SensorEmulator
+{
+public:
+    void Watch(const QString &path)
+    {
+        std::lock_guard lock(m_mutex);
+        m_path = path;
+    }
+    // The file's bytes at the first BOOT; nullopt before it, or when there was no file.
+    std::optional<QByteArray> Seen() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+protected:
+    QByteArray Answer(const emu::Request &request) override
+    {
+        if (request.word == "BOOT" && !m_booted) {
+            m_booted = true;
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadOnly))
+                m_seen = file.readAll();
+        }
+        return SensorEmulator::Answer(request);
+    }
+
+private:
+    QString m_path;
+    bool m_booted = false;
+    std::optional<QByteArray> m_seen;
+};
+
 // A device on an emulated hub and a main window in a program folder of its own that holds an
 // S-record file.
 struct MainWindowFlash {
+    explicit MainWindowFlash(std::unique_ptr<emu::SensorEmulator> engine = nullptr)
+        : emulated(emu::ProtocolForm::Hub, std::move(engine))
+    {
+    }
     // Opens the device, makes the folder and the main window and writes `records` to the
     // file `name` in the folder.
     void Prepare(const char *name, const QByteArray &records)
@@ -317,9 +358,33 @@ TEST(FirmwareFlash, TheDialogsFirstFileNameIsTheFileInTheWorkingFolder)
     EXPECT_EQ(flash.emulated.engine().BootLines().size(), 2);
 }
 
-// The fragment cannot be written (a folder of that name is in the way): every chunk still
-// goes to the device, and then the failure is reported with its reason.
-TEST(FirmwareFlash, FragmentThatCannotBeWrittenDoesNotHoldBackTheFlash)
+// The fragment is on the disk, whole, when the first chunk reaches the device. The image spans
+// nearly the widest gap the fragment fills, so its text runs to megabytes and a write still
+// under way then would show.
+TEST(FirmwareFlash, FragmentIsWrittenBeforeTheFirstChunk)
+{
+    auto engine = std::make_unique<FirstBootWitness>();
+    FirstBootWitness *witness = engine.get();
+    MainWindowFlash flash(std::move(engine));
+    const QByteArray records =
+        record('3', 0, bytes(16)) + record('3', tFirmwareImage::MaxFilledSpan - 16, bytes(16));
+    ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", records));
+    witness->Watch(flash.folder->path(QStringLiteral("firmware.inc")));
+    tFirmwareImage image;
+    image.LoadSRecords(records);
+    const QByteArray expected = image.SourceFragment();
+
+    flash.main->FlashDevice(*flash.emulated.device, flash.s19);
+    EXPECT_EQ(flash.emulated.engine().BootLines().size(), 3);
+    const std::optional<QByteArray> seen = witness->Seen();
+    ASSERT_TRUE(seen.has_value()) << "no firmware.inc when the first chunk came";
+    EXPECT_EQ(seen->size(), expected.size());
+    EXPECT_TRUE(*seen == expected);
+}
+
+// The fragment cannot be written (a folder of that name is in the way): the failure is
+// reported with its reason, and nothing goes to the device.
+TEST(FirmwareFlash, FragmentThatCannotBeWrittenStopsTheFlashBeforeAnyChunk)
 {
     MainWindowFlash flash;
     ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", record('1', 0x1000, bytes(16)) +
@@ -332,5 +397,6 @@ TEST(FirmwareFlash, FragmentThatCannotBeWrittenDoesNotHoldBackTheFlash)
         EXPECT_TRUE(error.message().startsWith("firmware.inc: ")) << error.message().toStdString();
         EXPECT_GT(error.message().size(), QStringLiteral("firmware.inc: ").size());
     }
-    EXPECT_EQ(flash.emulated.engine().BootLines().size(), 3);
+    EXPECT_TRUE(flash.emulated.engine().BootLines().isEmpty());
+    EXPECT_TRUE(flash.main->findChildren<TfmProgress *>().isEmpty());
 }
