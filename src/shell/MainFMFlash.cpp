@@ -4,7 +4,6 @@
 #include "core/Device.h"
 #include "core/Exceptions.h"
 #include "core/LogFile.h"
-#include "platform/ProgramPath.h"
 #include "platform/ReplaceFile.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/FirmwareFlash.h"
@@ -13,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,9 +43,8 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
     progress->pb->setValue(0);
     progress->show();
 
-    // The fragment goes beside the program, like the log, whatever the working folder is.
-    // It is complete before the first chunk goes, so it also exists when sending fails;
-    // when it cannot be written nothing is sent.
+    // The fragment goes into the working folder. It is complete before the first chunk goes,
+    // so it also exists when sending fails; when it cannot be written nothing is sent.
     if (!image.FillsGaps())
         LogToProgramLog(
             QStringLiteral("firmware.inc: the image spans 0x%1..0x%2, more than %3 bytes; its blocks "
@@ -54,8 +53,8 @@ void TfmMain::FlashDevice(tDevice &device, const QString &fileName)
                 .arg(image.MaxAddress, 0, 16)
                 .arg(tFirmwareImage::MaxFilledSpan));
     QString fragmentError;
-    if (!WriteFileReplacing(ProgramFolder() + QStringLiteral("/firmware.inc"), image.SourceFragmentPieces(),
-                            &fragmentError))
+    if (!WriteFileReplacing(QDir::current().filePath(QStringLiteral("firmware.inc")),
+                            image.SourceFragmentPieces(), &fragmentError))
         throw Exception(QStringLiteral("firmware.inc: ") + fragmentError);
 
     tFirmwareFlash flash(

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <memory>
 #include <mutex>
@@ -92,12 +93,15 @@ private:
 };
 
 // A device on an emulated hub and a main window in a program folder of its own that holds an
-// S-record file.
+// S-record file; the working folder is another folder, so what lands where shows.
 struct MainWindowFlash {
     explicit MainWindowFlash(std::unique_ptr<emu::SensorEmulator> engine = nullptr)
-        : emulated(emu::ProtocolForm::Hub, std::move(engine))
+        : emulated(emu::ProtocolForm::Hub, std::move(engine)), previous(QDir::currentPath())
     {
+        QDir::setCurrent(work.path());
     }
+    ~MainWindowFlash() { QDir::setCurrent(previous); }
+    QString Fragment() const { return work.filePath(QStringLiteral("firmware.inc")); }
     // Opens the device, makes the folder and the main window and writes `records` to the
     // file `name` in the folder.
     void Prepare(const char *name, const QByteArray &records)
@@ -114,6 +118,8 @@ struct MainWindowFlash {
     }
 
     EmulatedDevice emulated;
+    QString previous;
+    QTemporaryDir work;
     std::unique_ptr<TestProgramFolder> folder;
     std::optional<BoxRecorder> boxes;
     std::unique_ptr<TfmMain> main;
@@ -329,12 +335,13 @@ TEST(FirmwareFlash, RefusedChunkIsResentOrEndsWithoutClosingBlock)
     EXPECT_EQ(emulated.engine().BootLines().size(), before + 1); // no closing block
 }
 
-TEST(FirmwareFlash, MainWindowWritesFragmentBesideProgramAndReportsFailure)
+TEST(FirmwareFlash, MainWindowWritesFragmentIntoTheWorkingFolderAndReportsFailure)
 {
     MainWindowFlash flash;
     ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", record('1', 0x1000, bytes(16)) + record('9', 0, {})));
     flash.main->FlashDevice(*flash.emulated.device, flash.s19);
-    QFile fragment(flash.folder->path(QStringLiteral("firmware.inc")));
+    EXPECT_FALSE(QFile::exists(flash.folder->path(QStringLiteral("firmware.inc"))));
+    QFile fragment(flash.Fragment());
     ASSERT_TRUE(fragment.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fragment.readAll().startsWith("static DWORD Addr = 0x1000;"));
     EXPECT_EQ(flash.emulated.engine().BootLines().size(), 2);
@@ -369,7 +376,7 @@ TEST(FirmwareFlash, FragmentIsWrittenBeforeTheFirstChunk)
     const QByteArray records =
         record('3', 0, bytes(16)) + record('3', tFirmwareImage::MaxFilledSpan - 16, bytes(16));
     ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", records));
-    witness->Watch(flash.folder->path(QStringLiteral("firmware.inc")));
+    witness->Watch(flash.Fragment());
     tFirmwareImage image;
     image.LoadSRecords(records);
     const QByteArray expected = image.SourceFragment();
@@ -389,7 +396,7 @@ TEST(FirmwareFlash, FragmentThatCannotBeWrittenStopsTheFlashBeforeAnyChunk)
     MainWindowFlash flash;
     ASSERT_NO_FATAL_FAILURE(flash.Prepare("fw.s19", record('1', 0x1000, bytes(16)) +
                                                         record('1', 0x2000, bytes(8)) + record('9', 0, {})));
-    ASSERT_TRUE(QDir().mkpath(flash.folder->path(QStringLiteral("firmware.inc/inside"))));
+    ASSERT_TRUE(QDir().mkpath(flash.Fragment() + QStringLiteral("/inside")));
     try {
         flash.main->FlashDevice(*flash.emulated.device, flash.s19);
         ADD_FAILURE() << "no error reported";

@@ -5,7 +5,7 @@
 #   run_script_test.sh <source folder>
 set -euo pipefail
 source_dir="$(cd "$1" && pwd)"
-export QT_QPA_PLATFORM=offscreen VELTRIN_AUTO_ANSWER=1 VELTRIN_QUIT_AFTER_MS=5000
+export QT_QPA_PLATFORM=offscreen VELTRIN_AUTO_ANSWER=1 VELTRIN_QUIT_AFTER_MS=4000
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
@@ -35,7 +35,7 @@ check() {
     case "$line" in
       *"MAIN WINDOW ["*)
         # A process scan can miss a process that is being set up; look a few times.
-        for _ in 1 2 3 4 5; do
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
           folder="$(working_folder "$program" "$mark" || true)"
           [ -n "$folder" ] && break
           sleep 0.2
@@ -51,6 +51,7 @@ check() {
   else
     echo "FAILED: run.sh $* ran $program in '${folder:-(not found)}', expected $expected"
     printf '%s' "$output"
+    ps -eo pid,ppid,comm,args | grep -E "Veltrin|Generator" | grep -v grep || true
     failed=1
   fi
 }
