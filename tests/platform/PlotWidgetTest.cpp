@@ -1,5 +1,7 @@
 #include "platform/plot/XYPlot.h"
 
+#include "common/PaintMessages.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -275,6 +277,62 @@ TEST(PlotPicture, GrabShowsTheLinesMarkersAndBarsOffscreen)
     line->AddXY(10.5, 1e15);
     const QImage far = plot.ToImage();
     EXPECT_GT(CountPixels(far, qRgb(255, 0, 0)), field.width());
+}
+
+// A picture of a window holding the plot, taken while a change still waits for the plot's
+// redraw, shows the change, as the window does once the redraw is done.
+TEST(PlotPicture, AWindowPictureShowsChangesAwaitingTheRedraw)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *plot = new XYPlot(&window);
+    plot->setGeometry(window.rect());
+    plot->BottomAxis()->SetMinMax(0, 10);
+    plot->LeftAxis()->SetMinMax(0, 10);
+    window.show();
+    QApplication::processEvents();
+
+    auto *line = new XYLine(plot);
+    line->SetPenColor(PlotColors::Red);
+    line->SetPenWidth(2);
+    const double x[] = {0, 10}, y[] = {0, 10};
+    line->AddBlock(x, y);
+    ASSERT_TRUE(plot->ReplotPending());
+    const QImage taken = window.grab().toImage();
+    QApplication::processEvents();
+    EXPECT_GT(CountPixels(taken, qRgb(255, 0, 0)), plot->FieldRect().width());
+    EXPECT_EQ(taken, window.grab().toImage());
+}
+
+// A plot squeezed to no height (a page laid out without room for it) paints nothing of zero
+// size, whether it redraws or is asked for its picture, and shows its data once it has room.
+TEST(PlotPicture, APlotWithoutHeightPaintsNothingUntilItHasRoom)
+{
+    const PaintMessages paint;
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    auto *plot = new XYPlot(&window);
+    plot->setGeometry(0, 0, 400, 0);
+    plot->BottomAxis()->SetMinMax(0, 10);
+    plot->LeftAxis()->SetMinMax(0, 10);
+    plot->show();
+    auto *line = new XYLine(plot);
+    line->SetPenColor(PlotColors::Red);
+    line->SetPenWidth(2);
+    const double x[] = {0, 10}, y[] = {0, 10};
+    line->AddBlock(x, y);
+    QApplication::processEvents();
+    plot->ReplotNow();
+    EXPECT_TRUE(plot->ToImage().isNull());
+    window.grab();
+    EXPECT_TRUE(paint.Texts().isEmpty()) << paint.Joined().toStdString();
+
+    plot->setGeometry(window.rect());
+    QApplication::processEvents();
+    EXPECT_GT(CountPixels(window.grab().toImage(), qRgb(255, 0, 0)), plot->FieldRect().width());
+    EXPECT_TRUE(paint.Texts().isEmpty()) << paint.Joined().toStdString();
 }
 
 // The point marks of a series look as if each mark were painted on its own, however dense the

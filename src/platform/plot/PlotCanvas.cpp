@@ -7,6 +7,21 @@ PlotCanvas::PlotCanvas(XYPlot *plot) : QCustomPlot(plot), m_plot(plot)
     setMouseTracking(true);
 }
 
+void PlotCanvas::paintEvent(QPaintEvent *event)
+{
+    m_plot->ReplotIfPending();
+    QCustomPlot::paintEvent(event);
+}
+
+void PlotCanvas::resizeEvent(QResizeEvent *event)
+{
+    // Squeezed to nothing, the canvas keeps its last drawing area, so that no redraw (its
+    // own first one included) paints on buffers without pixels; it redraws when it gets a
+    // size again.
+    if (!size().isEmpty())
+        QCustomPlot::resizeEvent(event);
+}
+
 void PlotCanvas::mousePressEvent(QMouseEvent *event)
 {
     m_plot->CanvasPress(event);

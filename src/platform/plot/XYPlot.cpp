@@ -247,11 +247,11 @@ void XYPlot::ApplyFont()
 void XYPlot::FitCanvas()
 {
     // The canvas covers the plot; a hidden canvas gets no resize event, so its drawing area
-    // is set here too.
+    // is set here too (but never to nothing, see PlotCanvas::resizeEvent).
     PlotCanvas *canvas = m_internals->Canvas;
     if (canvas->geometry() != rect())
         canvas->setGeometry(rect());
-    if (canvas->viewport() != rect())
+    if (canvas->viewport() != rect() && !rect().isEmpty())
         canvas->setViewport(rect());
 }
 
@@ -304,11 +304,18 @@ QPixmap XYPlot::Grab()
     return QPixmap::fromImage(ToImage());
 }
 
-QImage XYPlot::ToImage(const QSize &size)
+void XYPlot::ReplotIfPending()
 {
     if (m_replotPending)
         ReplotNow();
+}
+
+QImage XYPlot::ToImage(const QSize &size)
+{
     const QSize target = size.isValid() ? size : this->size();
+    if (target.isEmpty())
+        return {};
+    ReplotIfPending();
     FitCanvas();
     QImage image = m_internals->Canvas->toPixmap(target.width(), target.height()).toImage();
     // Rendering at another size lays the canvas out for that size; lay it out again.

@@ -8,9 +8,9 @@
 // on a draggable marker moves the marker, elsewhere it pans the enabled directions. Before an
 // axis changes by zoom or pan, ZoomAboutToHappen(axis) lets the window save its range. A
 // press and release without a drag is reported by MouseUp for the window's own handling.
+#include "platform/plot/BarSeries.h"
 #include "platform/plot/LineMarker.h"
 #include "platform/plot/PlotAxis.h"
-#include "platform/plot/BarSeries.h"
 #include "platform/plot/XYDataSeries.h"
 #include "platform/plot/XYLine.h"
 
@@ -76,7 +76,8 @@ public:
     // Number of redraws done so far.
     int ReplotCount() const { return m_replotCount; }
 
-    // The plot as a picture (pending changes drawn first); a null size gives the widget's.
+    // The plot as a picture (pending changes drawn first); a null size gives the widget's,
+    // an empty one a null picture.
     QPixmap Grab();
     QImage ToImage(const QSize &size = QSize());
     // Puts the picture on the clipboard.
@@ -114,6 +115,9 @@ private:
     void ApplyFont();
     void SyncCanvas();
     void UpdatePixelSpans();
+    // Draws a pending request before the canvas is painted, so that a picture taken of any
+    // window holding the plot shows its data as they are now, not as of the last redraw.
+    void ReplotIfPending();
 
     // Mouse handling of the canvas.
     void CanvasPress(QMouseEvent *event);
