@@ -238,9 +238,11 @@ TEST_F(ProcessCameraTest, PagePicturesKeepOneEntryPerCaption)
     w.jvmdTable->SetValue(field(w, "_Camera_Point_X"), 123.0);
     w.jvmdTable->Post();
     w.pcProcess->setCurrentWidget(w.tsChart);
-    for (int i = 0; i < w.ReportPictureCount(); ++i)
-        if (w.ReportPictureCaption(i) == QStringLiteral("Таблица"))
+    for (int i = 0; i < w.ReportPictureCount(); ++i) {
+        if (w.ReportPictureCaption(i) == QStringLiteral("Таблица")) {
             EXPECT_NE(w.ReportPicture(i), before);
+        }
+    }
     EXPECT_EQ(w.ReportPictureCount(), captions.size());
 
     for (int i = 0; i < w.pcProcess->count(); ++i)

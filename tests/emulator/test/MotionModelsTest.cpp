@@ -66,8 +66,9 @@ TEST(MotionModels, AnswersFollowTheRangesAndModesInForce)
         for (const auto &[command, expected] : c.steps) {
             const std::optional<QByteArray> answer = sensor.Answer(command);
             EXPECT_EQ(answer.has_value(), !expected.isNull()) << c.model << " " << command.toStdString();
-            if (answer && !expected.isNull())
+            if (answer && !expected.isNull()) {
                 EXPECT_EQ(*answer, expected) << c.model << " " << command.toStdString();
+            }
         }
     }
 }

@@ -65,8 +65,9 @@ TEST(IonConversions, SolverFindsTheRootOrSaysThereIsNone)
         EXPECT_LE(std::fabs(AdditionResidual(*r, c.z)), 1e-6);
         EXPECT_GT(*r, 0.01);
         EXPECT_LT(*r, 28);
-        if (c.r > 0)
+        if (c.r > 0) {
             EXPECT_NEAR(*r, c.r, 1e-5);
+        }
     }
 }
 
