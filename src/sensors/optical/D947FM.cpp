@@ -1,10 +1,7 @@
 #include "sensors/optical/D947FM.h"
 
-#include "core/Functions.h"
 #include "platform/NumberFormat.h"
-#include "platform/StringTable.h"
 #include "platform/plot/XYPlot.h"
-#include "platform/widgets/MessageBox.h"
 #include "sensors/common/BoundedEntry.h"
 
 #include <QComboBox>
